@@ -1,0 +1,13 @@
+// The 64 operations in slot order, as the main interface and as the pointer vectors.
+#ifndef OVIX_FUNCTION_TABLE_H
+#define OVIX_FUNCTION_TABLE_H
+
+#include <cstddef>
+
+#include "exec.h"
+
+extern const struct InterfaceTemplate ovixMainInterface;
+extern void* const ovixVectors[];
+extern const size_t ovixVectorCount;
+
+#endif
