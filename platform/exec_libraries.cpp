@@ -50,9 +50,11 @@ struct LoadedLibrary {
     std::vector<struct Interface*> interfaces;
 };
 
+// Like the system's own list, it lives as long as the process: a library still loaded
+// at exit is not torn down.
 std::vector<LoadedLibrary>& LoadedLibraries() {
-    static std::vector<LoadedLibrary> libraries;
-    return libraries;
+    static auto* libraries = new std::vector<LoadedLibrary>;
+    return *libraries;
 }
 
 void EnsureLibraryList() {

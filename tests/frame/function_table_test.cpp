@@ -1,0 +1,125 @@
+// The function table: every slot reached through the main interface and through the
+// pointer vectors is the operation of that name, in the fixed slot order.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "exec.h"
+#include "ovix_interface.h"
+
+namespace {
+
+// The slot order is the library's external interface, written out here on its own so
+// that a slip in the list the library is built from shows.
+const char* const slotNames[64] = {
+    "CharConvertCase",  "CharToLower",         "CharToUpper",
+    "CharToTitle",      "IsLetter",            "IsPunctuation",
+    "IsDigit",          "IsConnector",         "IsSpace",
+    "IsGraphic",        "IsNonSpacing",        "IsLower",
+    "IsUpper",          "IsTitle",             "IsOfCategory",
+    "Latin1ToUTF8",     "UTF8ToLatin1",        "UTF16ToUTF8",
+    "UTF32ToUTF8",      "UTF8ToUTF16",         "UTF8ToUTF32",
+    "UTF8GetUTF16Char", "SurrogatePairToCodePoint", "UTF8GetCodePoint",
+    "UTF8LengthOfUTF16Unit", "UTF8LengthOfCodePoint", "UTF8StrLen",
+    "UTF16StrLen",      "UTF32StrLen",         "UTF8IsCharStart",
+    "UTF8SkipTrailBytes", "UTF8StrCpy",        "UTF8StrNCpy",
+    "UTF8StrCat",       "UTF8StrNCat",         "UTF8StrCmp",
+    "UTF8StrNCmp",      "UTF8StrICmp",         "UTF8StrNICmp",
+    "UTF8ConvertCase",  "UTF8ToLower",         "UTF8ToUpper",
+    "UTF8ToTitle",      "UTF8NextChar",        "UTF8PrevChar",
+    "UTF8MoveChars",    "UTF8EraseChar",       "UTF8StrTok",
+    "UTF8MatchPattern", "DetectEncoding",      "SwapByteOrder",
+    "BOMLength",        "UTF8Columns",         "UTF8CountChars",
+    "UTF8CharOffset",   "UTF8StrStr",          "UTF8Splice",
+    "GetCodeChart",     "UTF8CopyChars",       "UTF8DecodeChar",
+    "UTF8DecodeCharLoose", "UTF8CountBetween", "BufferInsert",
+    "BufferInsertRecord",
+};
+
+std::string LibraryPath() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string program(path, length > 0 ? static_cast<size_t>(length) : 0);
+    return program.substr(0, program.rfind('/')) + "/libs/" OVIX_LIBRARY_NAME;
+}
+
+class FunctionTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        library = OpenLibrary(OVIX_LIBRARY_NAME, 1);
+        ASSERT_NE(library, nullptr);
+        main = reinterpret_cast<struct OvixIFace*>(
+            GetInterface(library, OVIX_MAIN_INTERFACE_NAME, OVIX_MAIN_INTERFACE_VERSION, nullptr));
+        ASSERT_NE(main, nullptr);
+        handle = dlopen(LibraryPath().c_str(), RTLD_NOW);
+        ASSERT_NE(handle, nullptr) << dlerror();
+    }
+    void TearDown() override {
+        if (handle != nullptr) dlclose(handle);
+        DropInterface(reinterpret_cast<struct Interface*>(main));
+        CloseLibrary(library);
+    }
+    void* MainEntry(int slot) const {
+        return reinterpret_cast<void* const*>(&main->Obtain)[4 + slot];
+    }
+
+    struct Library* library = nullptr;
+    struct OvixIFace* main = nullptr;
+    void* handle = nullptr;
+};
+
+TEST_F(FunctionTable, PointerVectorsHoldTheOperationsInSlotOrder) {
+    for (int slot = 0; slot < 64; ++slot) {
+        SCOPED_TRACE(slotNames[slot]);
+        void* byName = dlsym(handle, slotNames[slot]);
+        EXPECT_EQ(LibraryVector(library, static_cast<unsigned>(slot) + 5), byName);
+        EXPECT_EQ(MainEntry(slot) != nullptr, byName != nullptr)
+            << "the interface entry and the operation exist together";
+    }
+}
+
+TEST_F(FunctionTable, InterfaceEntriesLieAfterTheStandardFour) {
+    EXPECT_NE(main->Obtain, nullptr);
+    EXPECT_NE(main->Release, nullptr);
+    EXPECT_EQ(main->Expunge, nullptr);
+    EXPECT_EQ(main->Clone, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(main->CharConvertCase), MainEntry(0));
+    EXPECT_EQ(reinterpret_cast<void*>(main->BufferInsertRecord), MainEntry(63));
+}
+
+TEST_F(FunctionTable, TheFirstFourVectorsAreTheLifecycle) {
+    using OpenVector = struct Library* (*)(struct Library*, uint32_t);
+    using CloseVector = BPTR (*)(struct Library*);
+    auto open = reinterpret_cast<OpenVector>(LibraryVector(library, 1));
+    auto close = reinterpret_cast<CloseVector>(LibraryVector(library, 2));
+    uint16_t before = library->lib_OpenCnt;
+    EXPECT_EQ(open(library, 0), library);
+    EXPECT_EQ(library->lib_OpenCnt, before + 1);
+    EXPECT_EQ(close(library), nullptr);
+    EXPECT_EQ(library->lib_OpenCnt, before);
+    EXPECT_NE(LibraryVector(library, 3), nullptr);
+    EXPECT_EQ(LibraryVector(library, 4), nullptr) << "the reserved vector";
+}
+
+TEST(LibraryFile, StartedAsAProgramItReturns20) {
+    int status = std::system(("'" + LibraryPath() + "' >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 20);
+}
+
+TEST(LibraryFile, CarriesItsVersionString) {
+    void* handle = dlopen(LibraryPath().c_str(), RTLD_NOW);
+    ASSERT_NE(handle, nullptr);
+    auto* version = static_cast<const char*>(dlsym(handle, "ovixVersionString"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_STREQ(version,
+                 "$VER: ovix.library 10.17 (20.04.2018) Amiga PPC/+m68k Code Points Core Library");
+    dlclose(handle);
+}
+
+}  // namespace
