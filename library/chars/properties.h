@@ -1,0 +1,32 @@
+// The per-code-point property word, for the category tests, the case mapping and the
+// string operations that need either.
+#ifndef OVIX_CHARS_PROPERTIES_H
+#define OVIX_CHARS_PROPERTIES_H
+
+#include <cstdint>
+
+#include "ovix.h"
+#include "tables.h"
+
+// Read as unsigned, a negative value lies above U+10FFFF. Both are outside the table
+// and get word 0 (Cn, no case mapping); callers that must answer them differently
+// test InCodeSpace first.
+inline bool InCodeSpace(CodePoint cp) {
+    return static_cast<uint32_t>(cp) <= lastCodePoint;
+}
+
+inline uint32_t LookupProperty(CodePoint cp) {
+    if (!InCodeSpace(cp)) return 0;
+    const uint32_t u = static_cast<uint32_t>(cp);
+    return PropWords[PropPages[PropPageIndex[u >> 8]][u & 0xFF]];
+}
+
+inline uint32_t CategoryOf(uint32_t word) {
+    return word & PROP_CATEGORY_MASK;
+}
+
+inline int32_t CaseDeltaOf(uint32_t word) {
+    return static_cast<int32_t>(word) >> PROP_DELTA_SHIFT;
+}
+
+#endif

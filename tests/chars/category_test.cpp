@@ -1,0 +1,68 @@
+// The general category tests.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "ovix.h"
+
+namespace {
+
+struct CategoryTest {
+    const char* name;
+    int32_t (*test)(CodePoint);
+    uint32_t mask;  // the categories for which it answers 1
+};
+
+const CategoryTest tests[] = {
+    {"IsLetter", IsLetter, 0x3E},
+    {"IsPunctuation", IsPunctuation, 0x03F80000},
+    {"IsDigit", IsDigit, 1u << Nd},
+    {"IsConnector", IsConnector, 1u << Pc},
+    {"IsSpace", IsSpace, 0x7000},
+    {"IsGraphic", IsGraphic, 0x3FF87FFE},
+    {"IsNonSpacing", IsNonSpacing, 1u << Mn},
+    {"IsLower", IsLower, 1u << Ll},
+    {"IsUpper", IsUpper, 1u << Lu},
+    {"IsTitle", IsTitle, 1u << Lt},
+};
+
+// Every category appears at least once, with the edge cases of the tests.
+TEST(Categories, AnswerByTheCategory) {
+    const struct {
+        CodePoint cp;
+        GeneralCategory category;
+    } cases[] = {
+        {0x0009, Cc}, {0x000A, Cc}, {0x0085, Cc},   {0x0020, Zs},   {0x00A0, Zs},  {0x3000, Zs},
+        {0x2028, Zl}, {0x2029, Zp}, {0x005F, Pc},   {0x2040, Pc},   {0xFE4F, Pc},  {0x0024, Sc},
+        {0x002D, Pd}, {0x0028, Ps}, {0x0029, Pe},   {0x00AB, Pi},   {0x00BB, Pf},  {0x0021, Po},
+        {0x0030, Nd}, {0x0661, Nd}, {0xFF10, Nd},   {0x00B2, No},   {0x2160, Nl},  {0x02B0, Lm},
+        {0x00AA, Lo}, {0x00BA, Lo}, {0x0041, Lu},   {0x0061, Ll},   {0x01C5, Lt},  {0x1F88, Lt},
+        {0x0E31, Mn}, {0x0E14, Lo}, {0x20DD, Me},   {0x0903, Mc},   {0x10D0, Lo},  {0x1C90, Cn},
+        {0x166D, Po}, {0x1CF2, Mc}, {0xA9BD, Mc},   {0x111C9, Po},  {0x11A07, Mc}, {0x9FEA, Lo},
+        {0x9FEB, Cn}, {0x00AD, Cf}, {0x002B, Sm},   {0x005E, Sk},   {0x00A9, So},  {0xFFFE, Cn},
+        {0xFFFF, Cn}, {0xFDD0, Cn}, {0x10FFFF, Cn}, {0x10FFFD, Co}, {0xE000, Co},  {0xD800, Cs},
+        {0xDFFF, Cs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "U+" << c.cp);
+        const uint32_t bit = 1u << c.category;
+        EXPECT_EQ(IsOfCategory(c.cp, bit), 1);
+        EXPECT_EQ(IsOfCategory(c.cp, ~bit), 0);
+        EXPECT_EQ(IsOfCategory(c.cp, 0xFFFFFFFF), 1);
+        EXPECT_EQ(IsOfCategory(c.cp, 0), 0);
+        for (const CategoryTest& t : tests) {
+            EXPECT_EQ(t.test(c.cp), (t.mask & bit) ? 1 : 0) << t.name;
+        }
+    }
+}
+
+TEST(Categories, NothingHoldsOutsideTheCodeSpace) {
+    for (CodePoint cp : {0x110000, 0x7FFFFFFF, -1, -2, -3, INT32_MIN}) {
+        SCOPED_TRACE(testing::Message() << cp);
+        EXPECT_EQ(IsOfCategory(cp, 0xFFFFFFFF), 0);
+        EXPECT_EQ(IsOfCategory(cp, 1), 0);
+        for (const CategoryTest& t : tests) EXPECT_EQ(t.test(cp), 0) << t.name;
+    }
+}
+
+}  // namespace

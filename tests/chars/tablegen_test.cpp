@@ -1,0 +1,177 @@
+// The table generator refuses data that does not give the tables of Unicode 10.0.0.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+struct Outcome {
+    int status;  // exit status, or -1 when it did not exit
+    std::string output;
+};
+
+Outcome RunGenerator(const std::string& unicodeData, const std::string& blocks,
+                     const std::string& outputDirectory) {
+    const std::string command = std::string("'") + OVIX_TABLEGEN + "' '" + unicodeData + "' '" +
+                                blocks + "' '" + outputDirectory + "' 2>&1";
+    Outcome run{-1, ""};
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char chunk[256];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.output.append(chunk, got);
+    const int wait = pclose(pipe);
+    if (WIFEXITED(wait)) run.status = WEXITSTATUS(wait);
+    return run;
+}
+
+class Tablegen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "tablegen_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        unicodeData_ = ReadFile(std::string(OVIX_UCD_DIR) + "/UnicodeData.txt");
+        blocks_ = ReadFile(std::string(OVIX_UCD_DIR) + "/Blocks.txt");
+        ASSERT_GT(unicodeData_.size(), 1000000u);
+        ASSERT_GT(blocks_.size(), 5000u);
+    }
+    void TearDown() override {
+        for (const char* name :
+             {"UnicodeData.txt", "Blocks.txt", "property_tables.cpp", "code_chart_tables.cpp"}) {
+            std::remove((dir_ + "/" + name).c_str());
+        }
+        rmdir(dir_.c_str());
+    }
+
+    // Runs the generator on copies of the two files, as given.
+    Outcome Generate(const std::string& unicodeData, const std::string& blocks) {
+        WriteFile(dir_ + "/UnicodeData.txt", unicodeData);
+        WriteFile(dir_ + "/Blocks.txt", blocks);
+        return RunGenerator(dir_ + "/UnicodeData.txt", dir_ + "/Blocks.txt", dir_);
+    }
+    bool WroteSources() const {
+        return Exists(dir_ + "/property_tables.cpp") || Exists(dir_ + "/code_chart_tables.cpp");
+    }
+
+    std::string dir_;
+    std::string unicodeData_;
+    std::string blocks_;
+};
+
+TEST_F(Tablegen, AcceptsTheUnicode10Files) {
+    const Outcome run = Generate(unicodeData_, blocks_);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(Exists(dir_ + "/property_tables.cpp"));
+    EXPECT_TRUE(Exists(dir_ + "/code_chart_tables.cpp"));
+}
+
+TEST_F(Tablegen, RefusesDamagedOrForeignData) {
+    enum File { unicodeData, blocks };
+    const struct {
+        File file;
+        const char* find;
+        const char* replace;
+        const char* message;
+    } cases[] = {
+        // Blocks.txt
+        {blocks, "0860..086F; Syriac Supplement\n", "", "279 blocks where Unicode 10.0.0 has 280"},
+        {blocks, "1CC0..1CCF;", "1C90..1CBF; Georgian Extended\n1CC0..1CCF;",
+         "281 blocks where Unicode 10.0.0 has 280"},
+        {blocks, "0860..086F;", "0860..089F;",
+         "the blocks leave 46 stretches outside any block where Unicode 10.0.0 leaves 47"},
+        {blocks, "0860..086F;", "0860..0867;", "gap at 0868 does not begin at a multiple of 16"},
+        {blocks, "0860..086F;", "0850..086F;", "Blocks.txt:24: the block does not follow"},
+        {blocks, "0860..086F;", "0860-086F;", "Blocks.txt:24: expected \"first..last; name\""},
+        {blocks, "0860..086F;", "0870..086F;", "Blocks.txt:24: the block ends before it begins"},
+        // UnicodeData.txt
+        {unicodeData, "\n1CC0;",
+         "\n1C90;GEORGIAN MTAVRULI CAPITAL LETTER AN;Lu;0;L;;;;;N;;;;10D0;\n1CC0;",
+         "199 distinct property words where Unicode 10.0.0 has 198"},
+        {unicodeData, "\nE0001;", "\n50000;LATER LETTER;Lo;0;L;;;;;N;;;;;\nE0001;",
+         "137 distinct property pages where Unicode 10.0.0 has 136"},
+        {unicodeData, "0041;LATIN CAPITAL LETTER A;Lu;0;L;;;;;N;;;;0061;",
+         "0041;LATIN CAPITAL LETTER A;Lu;0;L;;;;;N;;;0061;",
+         "UnicodeData.txt:66: expected 15 fields separated by ';', found 14"},
+        {unicodeData, "\n0042;", "\n0040;", "UnicodeData.txt:67: 0040 does not follow"},
+        {unicodeData, "\n0042;", "\n0G42;", "UnicodeData.txt:67: \"0G42\" is not a code point"},
+        {unicodeData, "A;Lu;0;L;;;;;N;;;;0061;", "A;Lx;0;L;;;;;N;;;;0061;",
+         "UnicodeData.txt:66: unknown general category \"Lx\""},
+        {unicodeData, "A;Lu;0;L;;;;;N;;;;0061;", "A;Lu;0;L;;;;;N;;;;61Z;",
+         "UnicodeData.txt:66: bad simple lowercase mapping \"61Z\""},
+        {unicodeData, "A;Lu;0;L;;;;;N;;;;0061;", "A;Lu;0;L;;;;;N;;;;10061;",
+         "U+0041: case distance 65568 does not fit the 17-bit delta"},
+        {unicodeData, "9FEA;<CJK Ideograph, Last>;Lo;0;L;;;;;N;;;;;\n", "",
+         "expected the Last line of the range <CJK Ideograph>"},
+        {unicodeData, "4E00;<CJK Ideograph, First>;Lo;0;L;;;;;N;;;;;\n", "",
+         "a Last line without its First line"},
+        {unicodeData, "9FEA;<CJK Ideograph, Last>;Lo;", "9FEA;<CJK Ideograph, Last>;Lm;",
+         "the range <CJK Ideograph> changes its category"},
+        {unicodeData, "9FEA;<CJK Ideograph, Last>;Lo;0;L;;;;;N;;;;;",
+         "9FEA;<CJK Ideograph, Last>;Lo;0;L;;;;;N;;;;9FEB;", "a range line carries a case mapping"},
+        {unicodeData, ";01C6;01C5\n01C5;", ";01C6;01C3\n01C5;",
+         "U+01C4: the property word cannot express its case mappings"},
+        {unicodeData, ";01C4;01C6;01C5\n01C6;", ";01C4;01C7;01C5\n01C6;",
+         "U+01C5: its lowercase and uppercase forms lie at different distances"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string unicodeDataText = unicodeData_;
+        std::string blocksText = blocks_;
+        std::string& text = c.file == unicodeData ? unicodeDataText : blocksText;
+        const std::size_t at = text.find(c.find);
+        ASSERT_NE(at, std::string::npos) << "the damage finds nothing to change";
+        text.replace(at, std::strlen(c.find), c.replace);
+
+        const Outcome run = Generate(unicodeDataText, blocksText);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(WroteSources());
+    }
+}
+
+TEST_F(Tablegen, RefusesMissingInputAndWrongUse) {
+    Outcome run = RunGenerator(dir_ + "/none.txt", dir_ + "/Blocks.txt", dir_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("cannot open " + dir_ + "/none.txt"), std::string::npos)
+        << run.output;
+
+    run = Generate(unicodeData_, "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("Blocks.txt is empty"), std::string::npos) << run.output;
+
+    run = Generate(unicodeData_, blocks_);
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = RunGenerator(dir_ + "/UnicodeData.txt", dir_ + "/Blocks.txt", dir_ + "/no/such/dir");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("cannot create"), std::string::npos) << run.output;
+}
+
+}  // namespace

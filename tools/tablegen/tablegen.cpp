@@ -1,0 +1,477 @@
+// tablegen: the property table and the code chart table of ovix.library, built from
+// the Unicode Character Database 10.0.0.
+//
+//   tablegen UnicodeData.txt Blocks.txt output-directory
+//
+// Writes property_tables.cpp and code_chart_tables.cpp into the output directory. Data
+// that does not give exactly the tables of that version (another version, a damaged or
+// hand-edited file) stops the run with a message, and nothing is written.
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables.h"
+
+namespace {
+
+constexpr const char* gapName = " ----- ";
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "tablegen: %s\n", message.c_str());
+    std::exit(1);
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
+    return text;
+}
+
+std::string At(const std::string& path, std::size_t lineNumber) {
+    return path + ":" + std::to_string(lineNumber) + ": ";
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("cannot open " + path + ": " + std::strerror(errno));
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    if (in.bad()) Fail("cannot read " + path);
+    if (lines.empty()) Fail(path + " is empty");
+    return lines;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        std::size_t end = text.find(separator);
+        fields.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) return fields;
+        text.remove_prefix(end + 1);
+    }
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool ParseCodePoint(std::string_view text, uint32_t& value) {
+    if (text.empty() || text.size() > 6) return false;
+    value = 0;
+    for (char c : text) {
+        uint32_t digit;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<uint32_t>(c - '0');
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        } else {
+            return false;
+        }
+        value = value * 16 + digit;
+    }
+    return value <= lastCodePoint;
+}
+
+// In the order of the GeneralCategory numbers.
+constexpr std::array<std::string_view, 30> categoryNames = {
+    "Cn", "Lu", "Ll", "Lt", "Lm", "Lo", "Mn", "Me", "Mc", "Nd", "Nl", "No", "Zs", "Zl", "Zp",
+    "Cc", "Cf", "Co", "Cs", "Pc", "Pd", "Ps", "Pe", "Pi", "Pf", "Po", "Sm", "Sc", "Sk", "So"};
+static_assert(categoryNames[Lt] == "Lt" && categoryNames[Cs] == "Cs" && categoryNames[So] == "So");
+
+int CategoryNumber(std::string_view name) {
+    for (std::size_t n = 0; n < categoryNames.size(); ++n) {
+        if (categoryNames[n] == name) return static_cast<int>(n);
+    }
+    return -1;
+}
+
+// What UnicodeData.txt says of one code point; a code point it does not list is Cn and
+// maps to itself.
+struct CharData {
+    uint32_t category;
+    uint32_t upper;
+    uint32_t lower;
+    uint32_t title;
+};
+
+std::vector<CharData> ReadUnicodeData(const std::string& path) {
+    std::vector<CharData> chars(lastCodePoint + 1);
+    for (uint32_t cp = 0; cp <= lastCodePoint; ++cp) chars[cp] = {Cn, cp, cp, cp};
+
+    const std::vector<std::string> lines = ReadLines(path);
+    int64_t previous = -1;
+    bool inRange = false;
+    uint32_t rangeFirst = 0;
+    uint32_t rangeCategory = 0;
+    std::string rangeName;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string at = At(path, n + 1);
+        const std::vector<std::string_view> fields = Split(lines[n], ';');
+        if (fields.size() != 15) {
+            Fail(at + "expected 15 fields separated by ';', found " +
+                 std::to_string(fields.size()));
+        }
+        uint32_t cp;
+        if (!ParseCodePoint(fields[0], cp)) {
+            Fail(at + "\"" + std::string(fields[0]) + "\" is not a code point");
+        }
+        if (cp <= previous) Fail(at + Hex(cp) + " does not follow the code point before it");
+        previous = cp;
+        const int category = CategoryNumber(fields[2]);
+        if (category < 0) {
+            Fail(at + "unknown general category \"" + std::string(fields[2]) + "\"");
+        }
+        CharData data{static_cast<uint32_t>(category), cp, cp, cp};
+        const struct {
+            std::size_t field;
+            uint32_t* mapping;
+            const char* what;
+        } mappings[] = {{12, &data.upper, "uppercase"},
+                        {13, &data.lower, "lowercase"},
+                        {14, &data.title, "titlecase"}};
+        for (const auto& m : mappings) {
+            if (!fields[m.field].empty() && !ParseCodePoint(fields[m.field], *m.mapping)) {
+                Fail(at + "bad simple " + m.what + " mapping \"" + std::string(fields[m.field]) +
+                     "\"");
+            }
+        }
+
+        // Ranges (ideographs, syllables, surrogates, private use) come as a First line
+        // and a Last line; everything between takes their category.
+        const std::string_view name = fields[1];
+        const bool first = name.ends_with(", First>");
+        const bool last = name.ends_with(", Last>");
+        if ((first || last) && (data.upper != cp || data.lower != cp || data.title != cp)) {
+            Fail(at + "a range line carries a case mapping");
+        }
+        if (inRange) {
+            if (!last || name.substr(0, name.size() - 7) != rangeName) {
+                Fail(at + "expected the Last line of the range " + rangeName + ">");
+            }
+            if (data.category != rangeCategory) {
+                Fail(at + "the range " + rangeName + "> changes its category");
+            }
+            for (uint32_t c = rangeFirst; c <= cp; ++c) chars[c] = {rangeCategory, c, c, c};
+            inRange = false;
+        } else if (last) {
+            Fail(at + "a Last line without its First line");
+        } else if (first) {
+            inRange = true;
+            rangeFirst = cp;
+            rangeCategory = data.category;
+            rangeName = std::string(name.substr(0, name.size() - 8));
+        } else {
+            chars[cp] = data;
+        }
+    }
+    if (inRange) Fail(path + ": the file ends inside the range " + rangeName + ">");
+    return chars;
+}
+
+constexpr int32_t minDelta = -65536;
+constexpr int32_t maxDelta = 65535;
+
+// The 32-bit property word of one code point; it must give back the mappings it came
+// from when read as the library reads it.
+uint32_t PropertyWord(uint32_t cp, const CharData& data) {
+    const int32_t c = static_cast<int32_t>(cp);
+    uint32_t flags = 0;
+    int32_t delta = 0;
+    if (data.lower != cp) {
+        flags |= PROP_HAS_LOWER;
+        delta = static_cast<int32_t>(data.lower) - c;
+    }
+    if (data.upper != cp) {
+        const int32_t upperDelta = c - static_cast<int32_t>(data.upper);
+        if ((flags & PROP_HAS_LOWER) && upperDelta != delta) {
+            Fail("U+" + Hex(cp) + ": its lowercase and uppercase forms lie at different " +
+                 "distances, which one delta cannot hold");
+        }
+        flags |= PROP_HAS_UPPER;
+        delta = upperDelta;
+    }
+    if (data.title != cp && data.title != data.upper) flags |= PROP_TITLE_ADJACENT;
+    if (delta < minDelta || delta > maxDelta) {
+        Fail("U+" + Hex(cp) + ": case distance " + std::to_string(delta) +
+             " does not fit the 17-bit delta");
+    }
+    const uint32_t word = data.category | flags | (static_cast<uint32_t>(delta) << 15);
+
+    const int32_t d = static_cast<int32_t>(word) >> 15;
+    const int32_t lower = (word & PROP_HAS_LOWER) ? c + d : c;
+    const int32_t upper = (word & PROP_HAS_UPPER) ? c - d : c;
+    int32_t title = c;
+    if (word & PROP_TITLE_ADJACENT) {
+        title = (word & PROP_HAS_UPPER) ? c - 1 : c + 1;
+    } else if ((word & (PROP_TITLE_ADJACENT | PROP_HAS_LOWER | PROP_HAS_UPPER)) == PROP_HAS_UPPER) {
+        title = c - d;
+    }
+    if (lower != static_cast<int32_t>(data.lower) || upper != static_cast<int32_t>(data.upper) ||
+        title != static_cast<int32_t>(data.title)) {
+        Fail("U+" + Hex(cp) + ": the property word cannot express its case mappings (upper " +
+             Hex(data.upper) + ", lower " + Hex(data.lower) + ", title " + Hex(data.title) + ")");
+    }
+    return word;
+}
+
+using Page = std::array<uint8_t, propPageSize>;
+
+struct PropertyTables {
+    std::vector<uint32_t> words;
+    std::vector<Page> pages;
+    std::vector<uint8_t> pageIndex;
+};
+
+PropertyTables BuildPropertyTables(const std::string& path, const std::vector<CharData>& chars) {
+    PropertyTables tables;
+    // Numbered by first appearance, after the all-zero word of unassigned code points.
+    tables.words.push_back(0);
+    std::map<uint32_t, std::size_t> wordNumbers{{0, 0}};
+    std::vector<std::size_t> numbers(chars.size());
+    for (uint32_t cp = 0; cp <= lastCodePoint; ++cp) {
+        const uint32_t word = PropertyWord(cp, chars[cp]);
+        const auto [entry, added] = wordNumbers.emplace(word, tables.words.size());
+        if (added) tables.words.push_back(word);
+        numbers[cp] = entry->second;
+    }
+    if (tables.words.size() > 256) {
+        Fail(path + ": " + std::to_string(tables.words.size()) +
+             " distinct property words, too many for a one-byte word number");
+    }
+    if (tables.words.size() != propWordCount) {
+        Fail(path + ": " + std::to_string(tables.words.size()) +
+             " distinct property words where Unicode 10.0.0 has " + std::to_string(propWordCount) +
+             "; is this the UnicodeData.txt of 10.0.0?");
+    }
+
+    std::map<Page, std::size_t> pageNumbers;
+    std::vector<std::size_t> pageIndex;
+    for (std::size_t start = 0; start < numbers.size(); start += propPageSize) {
+        Page page;
+        for (std::size_t i = 0; i < propPageSize; ++i) {
+            page[i] = static_cast<uint8_t>(numbers[start + i]);
+        }
+        const auto [entry, added] = pageNumbers.emplace(page, tables.pages.size());
+        if (added) tables.pages.push_back(page);
+        pageIndex.push_back(entry->second);
+    }
+    if (tables.pages.size() > 256) {
+        Fail(path + ": " + std::to_string(tables.pages.size()) +
+             " distinct property pages, too many for a one-byte page number");
+    }
+    if (tables.pages.size() != propPageCount) {
+        Fail(path + ": " + std::to_string(tables.pages.size()) +
+             " distinct property pages where Unicode 10.0.0 has " + std::to_string(propPageCount) +
+             "; is this the UnicodeData.txt of 10.0.0?");
+    }
+    for (std::size_t number : pageIndex) tables.pageIndex.push_back(static_cast<uint8_t>(number));
+    return tables;
+}
+
+struct Chart {
+    uint32_t first;
+    uint32_t last;
+    std::string name;  // empty for a gap
+};
+
+std::vector<Chart> ReadBlocks(const std::string& path) {
+    std::vector<Chart> blocks;
+    const std::vector<std::string> lines = ReadLines(path);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string at = At(path, n + 1);
+        std::string_view line = lines[n];
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        const std::size_t dots = line.find("..");
+        const std::size_t semicolon = line.find(';');
+        Chart block;
+        if (dots == std::string_view::npos || semicolon == std::string_view::npos ||
+            semicolon < dots || !ParseCodePoint(line.substr(0, dots), block.first) ||
+            !ParseCodePoint(line.substr(dots + 2, semicolon - dots - 2), block.last)) {
+            Fail(at + "expected \"first..last; name\"");
+        }
+        block.name = std::string(Trim(line.substr(semicolon + 1)));
+        if (block.name.empty()) Fail(at + "the block has no name");
+        for (char c : block.name) {
+            if (c < 0x20 || c > 0x7E) Fail(at + "a block name must be printable ASCII");
+        }
+        if (block.last < block.first) Fail(at + "the block ends before it begins");
+        if (!blocks.empty() && block.first <= blocks.back().last) {
+            Fail(at + "the block does not follow the block before it");
+        }
+        blocks.push_back(block);
+    }
+    if (blocks.size() != codeChartBlockCount) {
+        Fail(path + ": " + std::to_string(blocks.size()) + " blocks where Unicode 10.0.0 has " +
+             std::to_string(codeChartBlockCount) + "; is this the Blocks.txt of 10.0.0?");
+    }
+    return blocks;
+}
+
+struct CodeChartTables {
+    std::vector<Chart> charts;
+    std::vector<uint8_t> index;
+};
+
+// Blocks and the stretches between them, so that every code point has a chart.
+CodeChartTables BuildCodeChartTables(const std::string& path, const std::vector<Chart>& blocks) {
+    CodeChartTables tables;
+    std::size_t gaps = 0;
+    uint32_t next = 0;
+    auto addGapTo = [&](uint32_t last) {
+        if (next <= last) {
+            tables.charts.push_back({next, last, ""});
+            ++gaps;
+        }
+    };
+    for (const Chart& block : blocks) {
+        if (block.first > 0) addGapTo(block.first - 1);
+        tables.charts.push_back(block);
+        next = block.last + 1;
+    }
+    addGapTo(lastCodePoint);
+
+    if (gaps != codeChartGapCount) {
+        Fail(path + ": the blocks leave " + std::to_string(gaps) +
+             " stretches outside any block where Unicode 10.0.0 leaves " +
+             std::to_string(codeChartGapCount));
+    }
+    for (const Chart& chart : tables.charts) {
+        if (chart.first % 16 != 0) {
+            Fail(path + ": the chart " + (chart.name.empty() ? "gap" : "\"" + chart.name + "\"") +
+                 " at " + Hex(chart.first) + " does not begin at a multiple of 16");
+        }
+    }
+    if (tables.charts[codeChartLinearStart].first != codeChartLinearFrom) {
+        Fail(path + ": chart " + std::to_string(codeChartLinearStart) + " begins at " +
+             Hex(tables.charts[codeChartLinearStart].first) + ", not at " +
+             Hex(codeChartLinearFrom));
+    }
+
+    // Below the linear search every chart number fits a byte.
+    static_assert(codeChartLinearStart <= 256);
+    std::size_t chart = 0;
+    for (std::size_t run = 0; run < codeChartIndexSize; ++run) {
+        const uint32_t cp = static_cast<uint32_t>(run << codeChartRunShift);
+        while (tables.charts[chart].last < cp) ++chart;
+        tables.index.push_back(static_cast<uint8_t>(chart));
+    }
+    return tables;
+}
+
+void AppendBytes(std::string& out, const uint8_t* bytes, std::size_t count, const char* indent) {
+    char text[8];
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % 16 == 0) out += indent;
+        std::snprintf(text, sizeof text, "0x%02X,", bytes[i]);
+        out += text;
+        out += (i % 16 == 15 || i + 1 == count) ? "\n" : " ";
+    }
+}
+
+std::string PropertySource(const PropertyTables& tables) {
+    std::string out =
+        "// Generated by tablegen from UnicodeData.txt (Unicode 10.0.0); do not edit.\n"
+        "#include \"tables.h\"\n\n"
+        "const uint8_t PropPageIndex[propPageIndexSize] = {\n";
+    AppendBytes(out, tables.pageIndex.data(), tables.pageIndex.size(), "    ");
+    out += "};\n\nconst uint8_t PropPages[propPageCount][propPageSize] = {\n";
+    for (std::size_t p = 0; p < tables.pages.size(); ++p) {
+        out += "    {  // page " + std::to_string(p) + "\n";
+        AppendBytes(out, tables.pages[p].data(), tables.pages[p].size(), "        ");
+        out += "    },\n";
+    }
+    out += "};\n\nconst uint32_t PropWords[propWordCount] = {\n";
+    char text[16];
+    for (std::size_t i = 0; i < tables.words.size(); ++i) {
+        if (i % 6 == 0) out += "    ";
+        std::snprintf(text, sizeof text, "0x%08X,", static_cast<unsigned>(tables.words[i]));
+        out += text;
+        out += (i % 6 == 5 || i + 1 == tables.words.size()) ? "\n" : " ";
+    }
+    out += "};\n";
+    return out;
+}
+
+std::string CodeChartSource(const CodeChartTables& tables) {
+    std::string out =
+        "// Generated by tablegen from Blocks.txt (Unicode 10.0.0); do not edit.\n"
+        "#include \"tables.h\"\n\n"
+        "const char CodeChartGapName[] = \"";
+    out += gapName;
+    out += "\";\n\nconst CodeChartRecord CodeCharts[OVIX_CODE_CHART_COUNT] = {\n";
+    char text[32];
+    for (std::size_t n = 0; n < tables.charts.size(); ++n) {
+        const Chart& chart = tables.charts[n];
+        std::snprintf(text, sizeof text, "    {0x%06X, 0x%06X, ",
+                      static_cast<unsigned>(chart.first), static_cast<unsigned>(chart.last));
+        out += text;
+        if (chart.name.empty()) {
+            out += "CodeChartGapName";
+        } else {
+            out += '"';
+            for (char c : chart.name) {
+                if (c == '"' || c == '\\') out += '\\';
+                out += c;
+            }
+            out += '"';
+        }
+        out += "},  // " + std::to_string(n) + "\n";
+    }
+    out += "};\n\nconst uint8_t CodeChartIndex[codeChartIndexSize] = {\n";
+    AppendBytes(out, tables.index.data(), tables.index.size(), "    ");
+    out += "};\n";
+    return out;
+}
+
+// Through a temporary name, so that an interrupted run leaves no half-written source.
+void WriteFile(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) Fail("cannot create " + temporary + ": " + std::strerror(errno));
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::remove(temporary.c_str());
+        Fail("cannot write " + temporary);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        Fail("cannot rename " + temporary + " to " + path + ": " + std::strerror(errno));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: tablegen UnicodeData.txt Blocks.txt output-directory\n");
+        return 2;
+    }
+    const std::string unicodeData = argv[1];
+    const std::string blocks = argv[2];
+    const std::string outputDirectory = argv[3];
+
+    const PropertyTables properties =
+        BuildPropertyTables(unicodeData, ReadUnicodeData(unicodeData));
+    const CodeChartTables charts = BuildCodeChartTables(blocks, ReadBlocks(blocks));
+
+    WriteFile(outputDirectory + "/property_tables.cpp", PropertySource(properties));
+    WriteFile(outputDirectory + "/code_chart_tables.cpp", CodeChartSource(charts));
+    return 0;
+}
