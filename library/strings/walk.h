@@ -1,0 +1,44 @@
+// Walking UTF-8 text one decoded character at a time, without hanging on damaged text.
+#ifndef OVIX_STRINGS_WALK_H
+#define OVIX_STRINGS_WALK_H
+
+#include "ovix.h"
+
+namespace ovix::strings {
+
+// Every walk must move forward. Resynchronisation can answer a next position that is not
+// past the one given (C3 80 41 80 read at its last byte decodes the 41 and answers that
+// same last byte), and UTF8MoveChars(p, 1) from a trail byte behind a single byte lands
+// on p again: such a step is a malformed sequence, never a step. Null when it is one.
+inline const char* Advanced(const char* from, const char* to) {
+    return to > from ? to : nullptr;
+}
+
+// The position one character on by navigation, or null when that does not advance.
+inline const char* MoveForward(const char* at) {
+    return Advanced(at, UTF8MoveChars(at, 1));
+}
+
+enum class Read { kChar, kEnd, kMalformed };
+
+struct CharRead {
+    Read kind;
+    CodePoint value;    // kChar: the code point; kMalformed: negative, the decoder's error
+    const char* start;  // kChar: the character's first byte, after stray trail bytes skipped
+    const char* next;   // kChar: past the character; kEnd: the end of the text; else `at`
+};
+
+// The text ends at `end`, or at its terminating zero when `end` is null.
+inline bool AtTextEnd(const char* at, const char* end) {
+    return end != nullptr ? at >= end : *at == 0;
+}
+
+// Reads the character at `at` as UTF8GetCodePoint does with its end four bytes on (or at
+// `end` when that is nearer). The text begins at `floor`: a trail byte at `at` whose
+// resynchronisation would look before `floor` or past `end` is malformed, and one whose
+// resynchronisation skips to the end of the text ends the walk.
+CharRead ReadChar(const char* floor, const char* at, const char* end);
+
+}  // namespace ovix::strings
+
+#endif
