@@ -1,0 +1,167 @@
+// ChartStat end to end: small files in, exact report and return code out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string kChartStat = CHARTSTAT_PATH;
+const std::string kBom = "\xEF\xBB\xBF";
+
+std::string Line(const std::string& counts, const std::string& chart) {
+    return counts + " in \"" + chart + "\" code chart.\n";
+}
+
+struct ReportCase {
+    const char* label;
+    std::string bytes;
+    std::string report;
+    int exitCode;
+};
+
+class Report : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(Report, IsPrintedExactly) {
+    TemporaryDirectory directory;
+    std::string file = directory.Write("input.txt", GetParam().bytes);
+    ProgramRun run = RunProgram(kChartStat, {file});
+    EXPECT_EQ(run.output, GetParam().report);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+}
+
+const std::string kError = "Error occurred while obtaining character code charts...\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    ChartStat, Report,
+    ::testing::Values(
+        ReportCase{"Hello", "Hello", Line("     5 code points ( 100.00%)", "Basic Latin"), 0},
+        ReportCase{"TruncatedThirds", kBom + "A\xC3\xA9\xC3\xA9",
+                   Line("     1 code points ( 33.33%)", "Basic Latin") +
+                       Line("     2 code points ( 66.66%)", "Latin-1 Supplement"),
+                   0},
+        ReportCase{"OneInAThousand", std::string(999, 'a') + "\xC3\xA9",
+                   Line("   999 code points ( 99.90%)", "Basic Latin") +
+                       Line("     1 code points (  0.10%)", "Latin-1 Supplement"),
+                   0},
+        ReportCase{"LargeCountsDoNotOverflow", std::string(300000, 'a') + "\xC3\xA9",
+                   Line(" 300000 code points ( 99.99%)", "Basic Latin") +
+                       Line("     1 code points (  0.00%)", "Latin-1 Supplement"),
+                   0},
+        ReportCase{"GapChartWithItsRange", kBom + "\xE0\xA1\xB0",
+                   Line("     1 code points ( 100.00%)", " ----- ") + "  -> U+0870, U+089F\n", 0},
+        ReportCase{"ChartsBeyond242AreCounted", "\xF0\x9F\x98\x80 \xF0\xA0\x80\x80\xF3\xA0\x80\x81",
+                   Line("     1 code points ( 25.00%)", "Basic Latin") +
+                       Line("     1 code points ( 25.00%)", "Emoticons") +
+                       Line("     1 code points ( 25.00%)", "CJK Unified Ideographs Extension B") +
+                       Line("     1 code points ( 25.00%)", "Tags"),
+                   0},
+        ReportCase{"ChartsInCodePointOrder",
+                   "\xE2\x82\xAC"
+                   "a\xC3\xA9"
+                   "b",
+                   Line("     2 code points ( 50.00%)", "Basic Latin") +
+                       Line("     1 code points ( 25.00%)", "Latin-1 Supplement") +
+                       Line("     1 code points ( 25.00%)", "Currency Symbols"),
+                   0},
+        ReportCase{"ZeroByteEndsTheText", std::string("ab\0cd", 5),
+                   Line("     2 code points ( 100.00%)", "Basic Latin"), 0},
+        ReportCase{"MalformedSequence",
+                   "\xC3\xA9\xFC"
+                   "A",
+                   kError, 10},
+        ReportCase{"ResynchronisationThatDoesNotAdvance", kBom + "\xC3\x80\x41\x80", kError, 10},
+        ReportCase{"StrayTrailByteAtTheStart", kBom + "\x80\xC3\xA9", kError, 10},
+        ReportCase{"OnlyAByteOrderMark", kBom, "Ran out of RAM!\n", 103},
+        ReportCase{"LoneHighSurrogateInUTF16", std::string("\xFF\xFE\x41\x00\x3D\xD8\x42\x00", 8),
+                   "No success upon transcoding input file!\nRan out of RAM!\n", 103},
+        ReportCase{"Latin1Guessed",
+                   "Gr\xFC\xDF"
+                   "e",
+                   Line("     3 code points ( 60.00%)", "Basic Latin") +
+                       Line("     2 code points ( 40.00%)", "Latin-1 Supplement"),
+                   0}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.label; });
+
+// The same text in every encoding with a byte order mark gives the same report.
+std::string Encode(const std::u32string& text, int unitBytes, bool bigEndian) {
+    std::string bytes;
+    auto put = [&](uint32_t unit) {
+        for (int i = 0; i < unitBytes; ++i) {
+            int shift = bigEndian ? 8 * (unitBytes - 1 - i) : 8 * i;
+            bytes.push_back(static_cast<char>((unit >> shift) & 0xFF));
+        }
+    };
+    for (char32_t c : U"\uFEFF" + text) {
+        if (unitBytes == 2 && c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return bytes;
+}
+
+TEST(ChartStat, EveryMarkedEncodingGivesTheSameReport) {
+    const std::u32string text = U"Grüße, Ελλάδα! Привет 😀 日本 ∑ \U00020000.";
+    const std::string utf8 = kBom + "Grüße, Ελλάδα! Привет 😀 日本 ∑ \U00020000.";
+    TemporaryDirectory directory;
+    ProgramRun expected = RunProgram(kChartStat, {directory.Write("utf8", utf8)});
+    ASSERT_EQ(expected.exitCode, 0);
+    ASSERT_NE(expected.output.find("\"Greek and Coptic\""), std::string::npos);
+
+    const struct {
+        const char* name;
+        int unitBytes;
+        bool bigEndian;
+    } encodings[] = {
+        {"utf16le", 2, false}, {"utf16be", 2, true}, {"utf32le", 4, false}, {"utf32be", 4, true}};
+    for (const auto& encoding : encodings) {
+        SCOPED_TRACE(encoding.name);
+        std::string file =
+            directory.Write(encoding.name, Encode(text, encoding.unitBytes, encoding.bigEndian));
+        ProgramRun run = RunProgram(kChartStat, {file});
+        EXPECT_EQ(run.output, expected.output);
+        EXPECT_EQ(run.exitCode, 0);
+    }
+}
+
+TEST(ChartStat, FilesThatCannotBeReadGiveTheirErrorNumber) {
+    TemporaryDirectory directory;
+    const struct {
+        std::string path;
+        int exitCode;
+    } cases[] = {
+        {directory.Write("empty", ""), 121},
+        {directory.path(), 212},
+        {directory.path() + "/missing", 205},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ProgramRun run = RunProgram(kChartStat, {c.path});
+        EXPECT_EQ(run.output, "Can't access file: \"" + c.path + "\"\n");
+        EXPECT_EQ(run.exitCode, c.exitCode);
+    }
+}
+
+TEST(ChartStat, WithoutAnArgumentItShowsItsUsage) {
+    ProgramRun run = RunProgram(kChartStat, {});
+    EXPECT_EQ(run.output, "Usage: " + kChartStat + " FILE/A\n");
+    EXPECT_EQ(run.exitCode, 10);
+}
+
+TEST(ChartStat, WithoutTheLibraryItEndsWith122) {
+    // A copy of the program far from the build's libs directory finds no library.
+    TemporaryDirectory directory;
+    std::string program = directory.path() + "/ChartStat";
+    std::filesystem::copy_file(kChartStat, program);
+    std::string file = directory.Write("hello", "Hello");
+    ProgramRun run = RunProgram(program, {file}, {{"OVIX_LIBS", directory.path()}});
+    EXPECT_EQ(run.output, "Unable to open Ovix-Library!\n");
+    EXPECT_EQ(run.exitCode, 122);
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+# The end-to-end tests run the built program.
+if(TARGET chartstat_tests)
+    target_sources(chartstat_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/run_program.cpp)
+    target_compile_definitions(chartstat_tests PRIVATE CHARTSTAT_PATH="$<TARGET_FILE:ChartStat>")
+    add_dependencies(chartstat_tests ChartStat)
+endif()

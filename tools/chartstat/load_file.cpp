@@ -1,0 +1,74 @@
+// Reading a whole file into memory through the DOS services.
+#include "load_file.h"
+
+#include "dos.h"
+#include "exec.h"
+
+namespace {
+
+// Zero bytes in front of the text: a decoder that meets a stray trail byte at the start
+// steps back up to 3 bytes looking for its lead byte, and must find zeros there rather
+// than memory of someone else's.
+constexpr uint32_t kFrontGuard = 8;
+
+uint64_t RoundUp(uint64_t value, uint64_t multiple) {
+    return (value + multiple - 1) / multiple * multiple;
+}
+
+// Examines the path: its size, or an error number.
+int32_t ExamineFile(const char* path, int64_t* size) {
+    auto* info =
+        static_cast<FileInfoBlock*>(AllocMem(sizeof(FileInfoBlock), MEMF_PUBLIC | MEMF_CLEAR));
+    if (info == nullptr) return ERROR_NO_FREE_STORE;
+    int32_t error = 0;
+    BPTR lock = Lock(path, SHARED_LOCK);
+    if (lock == 0) {
+        error = IoErr();
+    } else {
+        if (!Examine(lock, info)) {
+            error = ERROR_INVALID_LOCK;
+        } else if (info->fib_DirEntryType > 0) {
+            error = ERROR_OBJECT_WRONG_TYPE;
+        } else if (info->fib_Size == 0) {
+            error = ERROR_FILE_NOT_OBJECT;
+        } else {
+            *size = info->fib_Size;
+        }
+        UnLock(lock);
+    }
+    FreeMem(info, sizeof(FileInfoBlock));
+    return error;
+}
+
+}  // namespace
+
+int32_t LoadFile(const char* path, TextBuffer* buffer) {
+    *buffer = TextBuffer{};
+    int64_t size = 0;
+    if (int32_t error = ExamineFile(path, &size)) return error;
+
+    // Sizes and reads are 32-bit: a larger file cannot be held, which is said, not cut.
+    uint64_t blockSize = kFrontGuard + RoundUp(static_cast<uint64_t>(size) + 4, 8);
+    if (size < 0 || size > INT32_MAX || blockSize > UINT32_MAX) return ERROR_NO_FREE_STORE;
+
+    BPTR file = Open(path, MODE_OLDFILE);
+    if (file == 0) return IoErr();
+    auto* block = static_cast<uint8_t*>(AllocVec(static_cast<uint32_t>(blockSize), MEMF_CLEAR));
+    if (block == nullptr) {
+        Close(file);
+        return ERROR_NO_FREE_STORE;
+    }
+    int32_t read = Read(file, block + kFrontGuard, static_cast<int32_t>(size));
+    Close(file);
+    if (read < 0) {
+        FreeVec(block);
+        return ERROR_SEEK_ERROR;
+    }
+    *buffer = TextBuffer{block, block + kFrontGuard, static_cast<uint32_t>(size)};
+    return 0;
+}
+
+void ReleaseText(TextBuffer* buffer) {
+    FreeVec(buffer->block);
+    *buffer = TextBuffer{};
+}

@@ -1,0 +1,71 @@
+// ChartStat: how many of a file's code points fall into each Unicode code chart.
+#include "chart_count.h"
+#include "count_charts.h"
+#include "dos.h"
+#include "dos_print.hpp"
+#include "exec.h"
+#include "load_file.h"
+#include "make_utf8.h"
+
+namespace {
+
+// The AmigaDOS error level: the run failed.
+constexpr int32_t kFailed = 10;
+
+int32_t Analyse(struct OvixIFace* ovix, const char* path) {
+    TextBuffer buffer;
+    if (int32_t error = LoadFile(path, &buffer)) {
+        Printf("Can't access file: \"%s\"\n", path);
+        return error;
+    }
+    EncodingId encoding = ovix->DetectEncoding(ovix, buffer.text, buffer.text + buffer.size);
+    RemoveByteOrderMark(ovix, &buffer, encoding);
+
+    int32_t result = 0;
+    uint32_t length = MakeUTF8(ovix, &buffer, encoding);
+    if (length == 0) {
+        Printf("Ran out of RAM!\n");
+        result = ERROR_NO_FREE_STORE;
+    } else if (auto* table = static_cast<ChartCount*>(
+                   AllocVec(sizeof(ChartCount) * kChartCount, MEMF_CLEAR))) {
+        const char* text = reinterpret_cast<const char*>(buffer.text);
+        if (!CountCharts(ovix, table, text, length)) result = kFailed;
+        FreeVec(table);
+    } else {
+        Printf("Can't create character code chart...\n");
+        result = ERROR_NO_FREE_STORE;
+    }
+    ReleaseText(&buffer);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetProgramArguments(argc, argv);
+    if (argc < 2) {
+        Printf("Usage: %s FILE/A\n", argv[0]);
+        SetIoErr(kFailed);
+        return IoErr();
+    }
+
+    struct Library* library = OpenLibrary(OVIX_LIBRARY_NAME, 4);
+    if (library == nullptr) {
+        Printf("Unable to open Ovix-Library!\n");
+        return ERROR_INVALID_RESIDENT_LIBRARY;
+    }
+    auto* ovix = reinterpret_cast<struct OvixIFace*>(
+        GetInterface(library, OVIX_MAIN_INTERFACE_NAME, OVIX_MAIN_INTERFACE_VERSION, nullptr));
+    if (ovix == nullptr) {
+        CloseLibrary(library);
+        Printf("Unable to open interface \"IOvix\"!");
+        return ERROR_INVALID_RESIDENT_LIBRARY;
+    }
+
+    int32_t result = Analyse(ovix, argv[1]);
+
+    DropInterface(reinterpret_cast<struct Interface*>(ovix));
+    CloseLibrary(library);
+    SetIoErr(result);
+    return IoErr();
+}
