@@ -4,36 +4,27 @@
 #include "lifecycle.h"
 #include "ovix_interface.h"
 
-#define OVIX_STRINGIFY(text) #text
-#define OVIX_PRAGMA(text) _Pragma(OVIX_STRINGIFY(text))
-
-// An operation whose subsystem has not landed yet leaves its slot empty (null) instead
-// of failing the link.
-#define OVIX_WEAK_OPERATION(slot, result, name, parameters, arguments) OVIX_PRAGMA(weak name)
-OVIX_OPERATIONS(OVIX_WEAK_OPERATION)
-
 namespace {
 
 #define OVIX_ENTRY_PARAMETERS(...) ([[maybe_unused]] struct OvixIFace * self, __VA_ARGS__)
 #define OVIX_ENTRY(slot, result, name, parameters, arguments) \
-    result Entry_##name OVIX_ENTRY_PARAMETERS parameters { return name arguments; }
+    result Entry_##name OVIX_ENTRY_PARAMETERS parameters {    \
+        return name arguments;                                \
+    }
 OVIX_OPERATIONS(OVIX_ENTRY)
 
 }  // namespace
 
 #define OVIX_ENTRY_POINTER(slot, result, name, parameters, arguments) \
-    name == nullptr ? nullptr : reinterpret_cast<void*>(Entry_##name),
+    reinterpret_cast<void*>(Entry_##name),
 #define OVIX_OPERATION_POINTER(slot, result, name, parameters, arguments) \
     reinterpret_cast<void*>(name),
 
 namespace {
 
-void* const mainFunctions[] = {
-    reinterpret_cast<void*>(InterfaceObtain),
-    reinterpret_cast<void*>(InterfaceRelease),
-    nullptr,
-    nullptr,
-    OVIX_OPERATIONS(OVIX_ENTRY_POINTER)};
+void* const mainFunctions[] = {reinterpret_cast<void*>(InterfaceObtain),
+                               reinterpret_cast<void*>(InterfaceRelease), nullptr, nullptr,
+                               OVIX_OPERATIONS(OVIX_ENTRY_POINTER)};
 
 }  // namespace
 
@@ -42,10 +33,7 @@ const struct InterfaceTemplate ovixMainInterface = {
     sizeof mainFunctions / sizeof mainFunctions[0], mainFunctions};
 
 void* const ovixVectors[] = {
-    reinterpret_cast<void*>(VectorOpen),
-    reinterpret_cast<void*>(VectorClose),
-    reinterpret_cast<void*>(VectorExpunge),
-    nullptr,
-    OVIX_OPERATIONS(OVIX_OPERATION_POINTER)};
+    reinterpret_cast<void*>(VectorOpen), reinterpret_cast<void*>(VectorClose),
+    reinterpret_cast<void*>(VectorExpunge), nullptr, OVIX_OPERATIONS(OVIX_OPERATION_POINTER)};
 
 const size_t ovixVectorCount = sizeof ovixVectors / sizeof ovixVectors[0];

@@ -57,11 +57,16 @@ struct OvixBase* BaseOf(struct LibraryManagerInterface* self) {
 struct Library* ManagerOpen(struct LibraryManagerInterface* self, uint32_t /*version*/) {
     return Open(BaseOf(self));
 }
-BPTR ManagerClose(struct LibraryManagerInterface* self) { return Close(BaseOf(self)); }
-BPTR ManagerExpunge(struct LibraryManagerInterface* self) { return Expunge(BaseOf(self)); }
+BPTR ManagerClose(struct LibraryManagerInterface* self) {
+    return Close(BaseOf(self));
+}
+BPTR ManagerExpunge(struct LibraryManagerInterface* self) {
+    return Expunge(BaseOf(self));
+}
 
 void* const managerFunctions[] = {
-    reinterpret_cast<void*>(InterfaceObtain), reinterpret_cast<void*>(InterfaceRelease),
+    reinterpret_cast<void*>(InterfaceObtain),
+    reinterpret_cast<void*>(InterfaceRelease),
     nullptr,
     nullptr,
     reinterpret_cast<void*>(ManagerOpen),
@@ -74,7 +79,7 @@ const struct InterfaceTemplate managerInterface = {
     "__library", 1, sizeof managerFunctions / sizeof managerFunctions[0], managerFunctions};
 
 const struct InterfaceTemplate* const interfaces[] = {&managerInterface, &ovixMainInterface,
-                                                       nullptr};
+                                                      nullptr};
 
 const struct LibraryCreation creation = {sizeof(struct OvixBase), LibraryInit, interfaces,
                                          ovixVectorCount, ovixVectors};
@@ -98,13 +103,19 @@ struct Library* LibraryInit(struct Library* base, BPTR segList, struct ExecIFace
     return base;
 }
 
-uint32_t InterfaceObtain(struct Interface* self) { return self->Data.RefCount++; }
-uint32_t InterfaceRelease(struct Interface* self) { return self->Data.RefCount--; }
+uint32_t InterfaceObtain(struct Interface* self) {
+    return self->Data.RefCount++;
+}
+uint32_t InterfaceRelease(struct Interface* self) {
+    return self->Data.RefCount--;
+}
 
 struct Library* VectorOpen(struct Library* base, uint32_t /*version*/) {
     return Open(reinterpret_cast<struct OvixBase*>(base));
 }
-BPTR VectorClose(struct Library* base) { return Close(reinterpret_cast<struct OvixBase*>(base)); }
+BPTR VectorClose(struct Library* base) {
+    return Close(reinterpret_cast<struct OvixBase*>(base));
+}
 BPTR VectorExpunge(struct Library* base) {
     return Expunge(reinterpret_cast<struct OvixBase*>(base));
 }
@@ -112,8 +123,15 @@ BPTR VectorExpunge(struct Library* base) {
 extern "C" {
 OVIX_API extern const struct Resident LibraryResident;
 const struct Resident LibraryResident = {
-    RTC_MATCHWORD, &LibraryResident, &LibraryResident + 1, RTF_AUTOINIT | RTF_NATIVE,
-    OVIX_VERSION,  NT_LIBRARY,       0,                    libraryName,
-    idString,      &creation,
+    RTC_MATCHWORD,
+    &LibraryResident,
+    &LibraryResident + 1,
+    RTF_AUTOINIT | RTF_NATIVE,
+    OVIX_VERSION,
+    NT_LIBRARY,
+    0,
+    libraryName,
+    idString,
+    &creation,
 };
 }

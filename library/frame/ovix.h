@@ -54,8 +54,36 @@ typedef uint32_t CaseMode;
  * names are the standard's; define OVIX_NO_CATEGORY_NAMES to keep them out. */
 #ifndef OVIX_NO_CATEGORY_NAMES
 enum GeneralCategory {
-    Cn = 0, Lu, Ll, Lt, Lm, Lo, Mn, Me, Mc, Nd, Nl, No, Zs, Zl, Zp,
-    Cc, Cf, Co, Cs, Pc, Pd, Ps, Pe, Pi, Pf, Po, Sm, Sc, Sk, So
+    Cn = 0,
+    Lu,
+    Ll,
+    Lt,
+    Lm,
+    Lo,
+    Mn,
+    Me,
+    Mc,
+    Nd,
+    Nl,
+    No,
+    Zs,
+    Zl,
+    Zp,
+    Cc,
+    Cf,
+    Co,
+    Cs,
+    Pc,
+    Pd,
+    Ps,
+    Pe,
+    Pi,
+    Pf,
+    Po,
+    Sm,
+    Sc,
+    Sk,
+    So
 };
 #endif
 

@@ -8,7 +8,7 @@
 #ifndef OVIX_OPERATIONS_H
 #define OVIX_OPERATIONS_H
 
-#define OVIX_OPERATIONS(OVIX_OPERATION)                                                             \
+#define OVIX_OPERATIONS(OVIX_OPERATION)                                                            \
     OVIX_OPERATION(0, CodePoint, CharConvertCase, (CodePoint cp, CaseMode mode), (cp, mode))       \
     OVIX_OPERATION(1, CodePoint, CharToLower, (CodePoint cp), (cp))                                \
     OVIX_OPERATION(2, CodePoint, CharToUpper, (CodePoint cp), (cp))                                \
@@ -105,22 +105,22 @@
                     uint32_t* bytes),                                                              \
                    (s, end, columns, characters, bytes))                                           \
     OVIX_OPERATION(54, uint32_t, UTF8CharOffset, (const char* text, int32_t count), (text, count)) \
-    OVIX_OPERATION(55, char*, UTF8StrStr,                                                          \
-                   (const char* needle, const char* haystack, const char* searchEnd,               \
-                    uint32_t ignoreCase),                                                          \
-                   (needle, haystack, searchEnd, ignoreCase))                                      \
+    OVIX_OPERATION(                                                                                \
+        55, char*, UTF8StrStr,                                                                     \
+        (const char* needle, const char* haystack, const char* searchEnd, uint32_t ignoreCase),    \
+        (needle, haystack, searchEnd, ignoreCase))                                                 \
     OVIX_OPERATION(56, char*, UTF8Splice,                                                          \
                    (char* buffer, char* textEnd, int32_t removeCount, const char* insertText,      \
                     int32_t insertCount),                                                          \
                    (buffer, textEnd, removeCount, insertText, insertCount))                        \
     OVIX_OPERATION(57, int32_t, GetCodeChart,                                                      \
-                   (CodePoint cp, uint32_t* firstOut, uint32_t* lastOut, char* nameBuffer,         \
+                   (CodePoint cp, uint32_t * firstOut, uint32_t * lastOut, char* nameBuffer,       \
                     uint32_t nameSize),                                                            \
                    (cp, firstOut, lastOut, nameBuffer, nameSize))                                  \
-    OVIX_OPERATION(58, int32_t, UTF8CopyChars,                                                     \
-                   (char* dest, const char* source, uint32_t maxChars, uint32_t size,              \
-                    uint32_t* copied),                                                             \
-                   (dest, source, maxChars, size, copied))                                         \
+    OVIX_OPERATION(                                                                                \
+        58, int32_t, UTF8CopyChars,                                                                \
+        (char* dest, const char* source, uint32_t maxChars, uint32_t size, uint32_t* copied),      \
+        (dest, source, maxChars, size, copied))                                                    \
     OVIX_OPERATION(59, char*, UTF8DecodeChar, (const char* position, CodePoint* cpOut),            \
                    (position, cpOut))                                                              \
     OVIX_OPERATION(60, char*, UTF8DecodeCharLoose,                                                 \
@@ -128,13 +128,13 @@
                    (position, cpOut, errorCount))                                                  \
     OVIX_OPERATION(61, uint32_t, UTF8CountBetween, (const char* start, const char* end),           \
                    (start, end))                                                                   \
-    OVIX_OPERATION(62, uint32_t, BufferInsert,                                                     \
-                   (uint8_t * *bufferVar, uint32_t * usedVar, uint32_t * capacityVar,              \
-                    uint8_t * *cursorVar, uint32_t replaceLength, uint32_t insertLength,           \
-                    const uint8_t* insertData, BufferAllocator allocator,                          \
-                    BufferDeallocator deallocator),                                                \
-                   (bufferVar, usedVar, capacityVar, cursorVar, replaceLength, insertLength,       \
-                    insertData, allocator, deallocator))                                           \
+    OVIX_OPERATION(                                                                                \
+        62, uint32_t, BufferInsert,                                                                \
+        (uint8_t * *bufferVar, uint32_t * usedVar, uint32_t * capacityVar, uint8_t * *cursorVar,   \
+         uint32_t replaceLength, uint32_t insertLength, const uint8_t* insertData,                 \
+         BufferAllocator allocator, BufferDeallocator deallocator),                                \
+        (bufferVar, usedVar, capacityVar, cursorVar, replaceLength, insertLength, insertData,      \
+         allocator, deallocator))                                                                  \
     OVIX_OPERATION(63, uint32_t, BufferInsertRecord,                                               \
                    (uint32_t replaceLength, uint32_t insertLength, const uint8_t* insertData,      \
                     struct BufferRecord* record),                                                  \

@@ -14,6 +14,8 @@ __attribute__((section(".interp"), used)) const char ovixProgramInterpreter[] =
     OVIX_PROGRAM_INTERPRETER;
 
 // The entry point is reached with the stack as the kernel left it, not as a call would.
-__attribute__((force_align_arg_pointer, noreturn, used)) void LibraryProgramEntry() { _exit(20); }
+__attribute__((force_align_arg_pointer, noreturn, used)) void LibraryProgramEntry() {
+    _exit(20);
+}
 }
 #endif

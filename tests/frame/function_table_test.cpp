@@ -2,12 +2,12 @@
 // pointer vectors is the operation of that name, in the fixed slot order.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 #include "exec.h"
 #include "ovix_interface.h"
@@ -17,27 +17,69 @@ namespace {
 // The slot order is the library's external interface, written out here on its own so
 // that a slip in the list the library is built from shows.
 const char* const slotNames[64] = {
-    "CharConvertCase",  "CharToLower",         "CharToUpper",
-    "CharToTitle",      "IsLetter",            "IsPunctuation",
-    "IsDigit",          "IsConnector",         "IsSpace",
-    "IsGraphic",        "IsNonSpacing",        "IsLower",
-    "IsUpper",          "IsTitle",             "IsOfCategory",
-    "Latin1ToUTF8",     "UTF8ToLatin1",        "UTF16ToUTF8",
-    "UTF32ToUTF8",      "UTF8ToUTF16",         "UTF8ToUTF32",
-    "UTF8GetUTF16Char", "SurrogatePairToCodePoint", "UTF8GetCodePoint",
-    "UTF8LengthOfUTF16Unit", "UTF8LengthOfCodePoint", "UTF8StrLen",
-    "UTF16StrLen",      "UTF32StrLen",         "UTF8IsCharStart",
-    "UTF8SkipTrailBytes", "UTF8StrCpy",        "UTF8StrNCpy",
-    "UTF8StrCat",       "UTF8StrNCat",         "UTF8StrCmp",
-    "UTF8StrNCmp",      "UTF8StrICmp",         "UTF8StrNICmp",
-    "UTF8ConvertCase",  "UTF8ToLower",         "UTF8ToUpper",
-    "UTF8ToTitle",      "UTF8NextChar",        "UTF8PrevChar",
-    "UTF8MoveChars",    "UTF8EraseChar",       "UTF8StrTok",
-    "UTF8MatchPattern", "DetectEncoding",      "SwapByteOrder",
-    "BOMLength",        "UTF8Columns",         "UTF8CountChars",
-    "UTF8CharOffset",   "UTF8StrStr",          "UTF8Splice",
-    "GetCodeChart",     "UTF8CopyChars",       "UTF8DecodeChar",
-    "UTF8DecodeCharLoose", "UTF8CountBetween", "BufferInsert",
+    "CharConvertCase",
+    "CharToLower",
+    "CharToUpper",
+    "CharToTitle",
+    "IsLetter",
+    "IsPunctuation",
+    "IsDigit",
+    "IsConnector",
+    "IsSpace",
+    "IsGraphic",
+    "IsNonSpacing",
+    "IsLower",
+    "IsUpper",
+    "IsTitle",
+    "IsOfCategory",
+    "Latin1ToUTF8",
+    "UTF8ToLatin1",
+    "UTF16ToUTF8",
+    "UTF32ToUTF8",
+    "UTF8ToUTF16",
+    "UTF8ToUTF32",
+    "UTF8GetUTF16Char",
+    "SurrogatePairToCodePoint",
+    "UTF8GetCodePoint",
+    "UTF8LengthOfUTF16Unit",
+    "UTF8LengthOfCodePoint",
+    "UTF8StrLen",
+    "UTF16StrLen",
+    "UTF32StrLen",
+    "UTF8IsCharStart",
+    "UTF8SkipTrailBytes",
+    "UTF8StrCpy",
+    "UTF8StrNCpy",
+    "UTF8StrCat",
+    "UTF8StrNCat",
+    "UTF8StrCmp",
+    "UTF8StrNCmp",
+    "UTF8StrICmp",
+    "UTF8StrNICmp",
+    "UTF8ConvertCase",
+    "UTF8ToLower",
+    "UTF8ToUpper",
+    "UTF8ToTitle",
+    "UTF8NextChar",
+    "UTF8PrevChar",
+    "UTF8MoveChars",
+    "UTF8EraseChar",
+    "UTF8StrTok",
+    "UTF8MatchPattern",
+    "DetectEncoding",
+    "SwapByteOrder",
+    "BOMLength",
+    "UTF8Columns",
+    "UTF8CountChars",
+    "UTF8CharOffset",
+    "UTF8StrStr",
+    "UTF8Splice",
+    "GetCodeChart",
+    "UTF8CopyChars",
+    "UTF8DecodeChar",
+    "UTF8DecodeCharLoose",
+    "UTF8CountBetween",
+    "BufferInsert",
     "BufferInsertRecord",
 };
 
@@ -77,9 +119,9 @@ TEST_F(FunctionTable, PointerVectorsHoldTheOperationsInSlotOrder) {
     for (int slot = 0; slot < 64; ++slot) {
         SCOPED_TRACE(slotNames[slot]);
         void* byName = dlsym(handle, slotNames[slot]);
+        ASSERT_NE(byName, nullptr) << "exported by name";
         EXPECT_EQ(LibraryVector(library, static_cast<unsigned>(slot) + 5), byName);
-        EXPECT_EQ(MainEntry(slot) != nullptr, byName != nullptr)
-            << "the interface entry and the operation exist together";
+        EXPECT_NE(MainEntry(slot), nullptr);
     }
 }
 
@@ -90,6 +132,22 @@ TEST_F(FunctionTable, InterfaceEntriesLieAfterTheStandardFour) {
     EXPECT_EQ(main->Clone, nullptr);
     EXPECT_EQ(reinterpret_cast<void*>(main->CharConvertCase), MainEntry(0));
     EXPECT_EQ(reinterpret_cast<void*>(main->BufferInsertRecord), MainEntry(63));
+}
+
+// Each entry hands its arguments on unchanged and drops the interface; slot 24 takes
+// only the low 16 bits of its argument.
+TEST_F(FunctionTable, InterfaceEntriesCallTheOperations) {
+    const char text[] = "a\xC3\xA9\xE2\x82\xAC";
+    const char* next = nullptr;
+    EXPECT_EQ(main->UTF8GetCodePoint(main, text + 1, text + 5, &next), 0xE9);
+    EXPECT_EQ(next, text + 3);
+    EXPECT_EQ(main->UTF8StrLen(main, text), 3);
+    EXPECT_EQ(main->CharConvertCase(main, 0x61, CASE_UPPER), 0x41);
+    EXPECT_EQ(main->UTF8LengthOfUTF16Unit(main, 0x1D800), 4u);
+    EXPECT_EQ(main->UTF8LengthOfUTF16Unit(main, 0x10041), 1u);
+    char name[8];
+    EXPECT_EQ(main->GetCodeChart(main, 0x41, nullptr, nullptr, name, sizeof name), 0);
+    EXPECT_STREQ(name, "Basic L");
 }
 
 TEST_F(FunctionTable, TheFirstFourVectorsAreTheLifecycle) {

@@ -13,7 +13,9 @@ struct LibraryManagerInterface* ManagerOf(struct Library* library) {
         GetInterface(library, "__library", 1, nullptr));
 }
 
-bool IsLoaded() { return FindName(&SysBase->LibList, OVIX_LIBRARY_NAME) != nullptr; }
+bool IsLoaded() {
+    return FindName(&SysBase->LibList, OVIX_LIBRARY_NAME) != nullptr;
+}
 
 // Each test starts and ends with the library unloaded.
 class Lifecycle : public ::testing::Test {
