@@ -1,0 +1,138 @@
+// Case conversion of a string in place, and its counts of characters and columns.
+#include <cstdint>
+#include <cstring>
+
+#include "navigation.h"
+#include "ovix.h"
+#include "utf8_bytes.h"
+#include "walk.h"
+
+using namespace ovix::strings;
+using ovix::utf8::Bytes;
+using ovix::utf8::EncodedLength;
+using ovix::utf8::Text;
+
+namespace {
+
+constexpr int32_t kNoRoom = -2;
+
+class CaseMapper {
+public:
+    explicit CaseMapper(CaseMode mode) : mode_(mode) {}
+
+    CodePoint Map(CodePoint cp) {
+        switch (mode_) {
+            case CASE_LOWER:
+                return CharToLower(cp);
+            case CASE_UPPER:
+                return CharToUpper(cp);
+            default:
+                break;
+        }
+        CodePoint mapped = !wordStart_ ? CharToLower(cp) : IsTitle(cp) ? cp : CharToTitle(cp);
+        // Words begin after punctuation, spaces and connectors only: not after a digit, a
+        // symbol or a control character such as a tab.
+        wordStart_ = IsPunctuation(cp) || IsSpace(cp) || IsConnector(cp);
+        return mapped;
+    }
+
+private:
+    CaseMode mode_;
+    bool wordStart_ = true;
+};
+
+struct Counts {
+    uint32_t columns = 0;
+    uint32_t characters = 0;
+    const char* start = nullptr;
+    const char* stop = nullptr;
+    bool malformed = false;
+};
+
+Counts CountText(const char* s, const char* end) {
+    Counts counts;
+    counts.start = Text(SkipLeadingTrailBytes(Bytes(s), Bytes(end)));
+    const char* p = counts.start;
+    for (;;) {
+        CharRead read = ReadChar(s, p, end);
+        if (read.kind == Read::kMalformed) {
+            counts.malformed = true;
+            break;
+        }
+        p = read.next;
+        if (read.kind == Read::kEnd) break;
+        ++counts.characters;
+        if (!IsNonSpacing(read.value)) ++counts.columns;
+    }
+    counts.stop = p;
+    return counts;
+}
+
+}  // namespace
+
+int32_t UTF8ConvertCase(char* s, uint32_t maxChars, char* bufEnd, CaseMode mode) {
+    if (s == nullptr || maxChars == 0) return 0;
+    if (mode != CASE_LOWER && mode != CASE_UPPER && mode != CASE_TITLE) return 0;
+    char* p = s + (SkipLeadingTrailBytes(Bytes(s), nullptr) - Bytes(s));
+    int32_t status = 0;
+    CaseMapper mapper(mode);
+    for (uint32_t done = 0; done < maxChars && *p != 0; ++done) {
+        CharRead read = ReadChar(s, p, nullptr);
+        if (read.kind == Read::kEnd) break;
+        if (read.kind == Read::kMalformed) return OVIX_ERROR_RESYNC;
+        CodePoint mapped = mapper.Map(read.value);
+        if (mapped == read.value) {
+            p = const_cast<char*>(read.next);
+            continue;
+        }
+        // The bytes replaced are the ones the character was read from: an overlong form or
+        // stray trail bytes skipped before it keep the string's characters where they were.
+        char* at = const_cast<char*>(read.start);
+        char* after = const_cast<char*>(read.next);
+        size_t oldLength = static_cast<size_t>(after - at);
+        size_t newLength = EncodedLength(mapped);
+        size_t tail = std::strlen(after);
+        if (newLength < oldLength) {
+            std::memmove(at + newLength, after, tail);
+            at[newLength + tail] = 0;
+        } else if (newLength > oldLength) {
+            if (bufEnd == nullptr) return kNoRoom;
+            // The string's last byte must lie before bufEnd, which holds the terminator.
+            uintptr_t last = reinterpret_cast<uintptr_t>(at) + newLength + tail - 1;
+            if (last >= reinterpret_cast<uintptr_t>(bufEnd)) return kNoRoom;
+            at[newLength + tail] = 0;
+            std::memmove(at + newLength, after, tail);
+        }
+        uint32_t unit = static_cast<uint32_t>(mapped);
+        status = UTF32ToUTF8(&unit, 1, at, static_cast<uint32_t>(newLength), nullptr);
+        p = at + newLength;
+    }
+    return status;
+}
+
+int32_t UTF8ToLower(char* s, uint32_t maxChars, char* bufEnd) {
+    return UTF8ConvertCase(s, maxChars, bufEnd, CASE_LOWER);
+}
+
+int32_t UTF8ToUpper(char* s, uint32_t maxChars, char* bufEnd) {
+    return UTF8ConvertCase(s, maxChars, bufEnd, CASE_UPPER);
+}
+
+int32_t UTF8ToTitle(char* s, uint32_t maxChars, char* bufEnd) {
+    return UTF8ConvertCase(s, maxChars, bufEnd, CASE_TITLE);
+}
+
+int32_t UTF8Columns(const char* s, const char* end) {
+    if (s == nullptr) return 0;
+    return static_cast<int32_t>(CountText(s, end).columns);
+}
+
+int32_t UTF8CountChars(const char* s, const char* end, uint32_t* columns, uint32_t* characters,
+                       uint32_t* bytes) {
+    Counts counts;
+    if (s != nullptr) counts = CountText(s, end);
+    if (columns != nullptr) *columns = counts.columns;
+    if (characters != nullptr) *characters = counts.characters;
+    if (bytes != nullptr) *bytes = static_cast<uint32_t>(counts.stop - counts.start);
+    return counts.malformed ? -1 : 0;
+}

@@ -1,0 +1,64 @@
+// The four comparisons, one procedure: with or without a limit, with or without case.
+#include "navigation.h"
+#include "ovix.h"
+#include "utf8_bytes.h"
+#include "walk.h"
+
+using namespace ovix::strings;
+using ovix::utf8::Bytes;
+using ovix::utf8::Text;
+
+namespace {
+
+const char* const kEmpty = "";
+
+// A string that ends inside the read (its stray trail bytes resynchronise onto the
+// terminating zero) reads as U+0000, as the decoder would read that zero.
+CodePoint ValueOf(const CharRead& read) {
+    return read.kind == Read::kEnd ? 0 : read.value;
+}
+
+int32_t Compare(const char* a, const char* b, bool limited, uint32_t maxChars, bool foldCase) {
+    if (limited && maxChars == 0) return 0;
+    if (a == nullptr) a = kEmpty;
+    if (b == nullptr) b = kEmpty;
+    const char* pa = Text(SkipLeadingTrailBytes(Bytes(a), nullptr));
+    const char* pb = Text(SkipLeadingTrailBytes(Bytes(b), nullptr));
+    // Empty against non-empty: a proper prefix, which answers 1 in either order below.
+    if (*pa == 0 || *pb == 0) return *pa == 0 && *pb == 0 ? 0 : 1;
+    for (uint32_t matched = 0;;) {
+        CharRead ra = ReadChar(a, pa, nullptr);
+        CharRead rb = ReadChar(b, pb, nullptr);
+        CodePoint ca = ValueOf(ra);
+        CodePoint cb = ValueOf(rb);
+        if (foldCase && ca >= 0 && cb >= 0) {
+            ca = CharToUpper(ca);
+            cb = CharToUpper(cb);
+        }
+        if (ca != cb || ca < 0 || cb < 0) return ca < cb ? -1 : 1;
+        if (limited && ++matched == maxChars) return 0;
+        pa = ra.next;
+        pb = rb.next;
+        bool aEnded = *pa == 0;
+        bool bEnded = *pb == 0;
+        if (aEnded || bEnded) return aEnded && bEnded ? 0 : 1;
+    }
+}
+
+}  // namespace
+
+int32_t UTF8StrCmp(const char* a, const char* b) {
+    return Compare(a, b, false, 0, false);
+}
+
+int32_t UTF8StrNCmp(const char* a, const char* b, uint32_t maxChars) {
+    return Compare(a, b, true, maxChars, false);
+}
+
+int32_t UTF8StrICmp(const char* a, const char* b) {
+    return Compare(a, b, false, 0, true);
+}
+
+int32_t UTF8StrNICmp(const char* a, const char* b, uint32_t maxChars) {
+    return Compare(a, b, true, maxChars, true);
+}
