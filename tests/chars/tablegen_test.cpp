@@ -158,7 +158,15 @@ TEST_F(Tablegen, RefusesDamagedOrForeignData) {
 }
 
 TEST_F(Tablegen, RefusesMissingInputAndWrongUse) {
-    Outcome run = RunGenerator(dir_ + "/none.txt", dir_ + "/Blocks.txt", dir_);
+    Outcome run = Generate(unicodeData_, blocks_);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    run = RunGenerator(dir_ + "/UnicodeData.txt", dir_ + "/Blocks.txt", dir_ + "/no/such/dir");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("cannot create " + dir_ + "/no/such/dir/"), std::string::npos)
+        << run.output;
+
+    run = RunGenerator(dir_ + "/none.txt", dir_ + "/Blocks.txt", dir_);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("cannot open " + dir_ + "/none.txt"), std::string::npos)
         << run.output;
@@ -166,12 +174,6 @@ TEST_F(Tablegen, RefusesMissingInputAndWrongUse) {
     run = Generate(unicodeData_, "");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("Blocks.txt is empty"), std::string::npos) << run.output;
-
-    run = Generate(unicodeData_, blocks_);
-    ASSERT_EQ(run.status, 0) << run.output;
-    run = RunGenerator(dir_ + "/UnicodeData.txt", dir_ + "/Blocks.txt", dir_ + "/no/such/dir");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("cannot create"), std::string::npos) << run.output;
 }
 
 }  // namespace

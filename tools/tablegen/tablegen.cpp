@@ -467,9 +467,9 @@ int main(int argc, char** argv) {
     const std::string blocks = argv[2];
     const std::string outputDirectory = argv[3];
 
+    const CodeChartTables charts = BuildCodeChartTables(blocks, ReadBlocks(blocks));
     const PropertyTables properties =
         BuildPropertyTables(unicodeData, ReadUnicodeData(unicodeData));
-    const CodeChartTables charts = BuildCodeChartTables(blocks, ReadBlocks(blocks));
 
     WriteFile(outputDirectory + "/property_tables.cpp", PropertySource(properties));
     WriteFile(outputDirectory + "/code_chart_tables.cpp", CodeChartSource(charts));
