@@ -57,6 +57,10 @@ const PositionCase kPositionCases[] = {
     {"end far beyond", {0xC3, 0xA9, 0x41}, 0, 100, 0xE9, 0xE9, 2},
 };
 
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.what << ": " << Hex(c.bytes);
+}
+
 class PositionDecoders : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(PositionDecoders, ValueAndNextPosition) {
