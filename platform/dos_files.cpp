@@ -45,13 +45,17 @@ FileRecord standardOutput = {kFileTag, STDOUT_FILENO, true};
 // exclusive lock.
 class LockTable {
 public:
-    bool Acquire(dev_t device, ino_t inode, bool exclusive) {
+    // 0, ERROR_OBJECT_IN_USE or ERROR_NO_FREE_STORE.
+    int32_t Acquire(dev_t device, ino_t inode, bool exclusive) {
         std::lock_guard<std::mutex> guard(mutex_);
-        auto [entry, added] = holders_.try_emplace({device, inode}, 0);
-        if (entry->second < 0 || (exclusive && entry->second > 0)) return false;
-        entry->second = exclusive ? -1 : entry->second + 1;
-        (void)added;
-        return true;
+        try {
+            int& holders = holders_[{device, inode}];
+            if (holders < 0 || (exclusive && holders > 0)) return ERROR_OBJECT_IN_USE;
+            holders = exclusive ? -1 : holders + 1;
+            return 0;
+        } catch (const std::bad_alloc&) {
+            return ERROR_NO_FREE_STORE;
+        }
     }
 
     void Release(dev_t device, ino_t inode) {
@@ -147,8 +151,8 @@ extern "C" BPTR Lock(const char* path, int32_t mode) {
         return nullptr;
     }
     // An empty path is the current directory.
-    std::string hostPath = *path != '\0' ? path : ".";
-    int fd = OpenRetrying(hostPath.c_str(), O_PATH, 0);
+    const char* hostPath = *path != '\0' ? path : ".";
+    int fd = OpenRetrying(hostPath, O_PATH, 0);
     if (fd < 0) {
         dos::SetIoErrFromErrno(dos::Access::kRead);
         return nullptr;
@@ -160,16 +164,16 @@ extern "C" BPTR Lock(const char* path, int32_t mode) {
         return nullptr;
     }
     bool exclusive = mode == EXCLUSIVE_LOCK;
-    if (!Locks().Acquire(status.st_dev, status.st_ino, exclusive)) {
+    if (int32_t error = Locks().Acquire(status.st_dev, status.st_ino, exclusive)) {
         close(fd);
-        SetIoErr(ERROR_OBJECT_IN_USE);
+        SetIoErr(error);
         return nullptr;
     }
     auto* record = new (std::nothrow)
         LockRecord{kLockTag, fd, status.st_dev, status.st_ino, exclusive, std::string()};
     if (record != nullptr) {
         try {
-            record->path = std::move(hostPath);
+            record->path = hostPath;
             return record;
         } catch (const std::bad_alloc&) {
             delete record;

@@ -150,7 +150,7 @@ TEST_F(Files, ExclusiveLockExcludesOthers) {
 TEST_F(Files, WriteThenReadGivesTheSameBytes) {
     std::string path = folder_ / "round.bin";
     std::string bytes;
-    for (int i = 0; i < 300000; ++i) bytes += static_cast<char>((i * 7919) % 256);
+    for (uint32_t i = 0; i < 300000; ++i) bytes += static_cast<char>((i * 7919u) % 256u);
 
     BPTR out = Open(path.c_str(), MODE_NEWFILE);
     ASSERT_NE(out, nullptr);
