@@ -51,8 +51,8 @@ char* UTF8StrStr(const char* needle, const char* haystack, const char* searchEnd
     if (n <= 0) return nullptr;
     auto count = static_cast<uint32_t>(n);
     // A match needs the whole needle, so none starts at the terminating zero; stopping
-    // there also keeps a searchEnd beyond the text from walking past it.
-    // Stray trail bytes behind a single byte are no character start.
+    // there also keeps a searchEnd beyond the text from walking past it. Stray trail bytes
+    // behind a single byte are no character start.
     for (; h < Bytes(searchEnd) && *h != 0; h = SkipLeadingTrailBytes(PastCharacter(h), nullptr)) {
         const char* at = Text(h);
         int32_t order =
