@@ -273,7 +273,8 @@ void Matcher::SkipAlternatives() {
 }
 
 // At the end of the string: whether the rest of the pattern still wants characters.
-// Backslashes are not looked at here.
+// Backslashes are not looked at here. A ) without its ( ends the scan, so that it fails
+// the match here as it does where the main loop reaches it.
 bool Matcher::RestNeedsMore() {
     for (const char* p = pattern_;;) {
         Char c;
@@ -291,7 +292,7 @@ bool Matcher::RestNeedsMore() {
                 --bracketDepth_;
                 break;
             case ')':
-                --parenDepth_;
+                if (--parenDepth_ < 0) return true;
                 break;
             default:
                 break;

@@ -226,6 +226,33 @@ TEST(MatchPattern, EmptyTextTokensAndCommas) {
     });
 }
 
+// A literal run that fails leaves the string where it was; what a ? consumed stays
+// consumed.
+TEST(MatchPattern, EachAlternativeStartsWhereTheOneBeforeLeft) {
+    ExpectCases({
+        {"abd", "(abc|abd)", false, 3},
+        {"ab", "(abc|ab)", false, 2},
+        {"abd", "(?bc|abd)", false, 1},
+    });
+}
+
+// When the string has ended, only a letter or digit or an open bracket or parenthesis in
+// the rest of the pattern makes the match fail.
+TEST(MatchPattern, RestOfThePatternAtTheEndOfTheString) {
+    ExpectCases({
+        {"a", "a%.-+?*", false, 1},
+        {"a", "a%1", false, kNoMatch},
+        {"a", "a%\u0663", false, kNoMatch},  // an Arabic-Indic digit
+        {"a", "a%é", false, kNoMatch},
+        {"a", "a%€", false, 1},
+        {"a", "a~(b)", false, kNoMatch},
+        {"a", "a(", false, kNoMatch},
+        {"a", "a[", false, kNoMatch},
+        {"a", "a)(", false, kNoMatch},  // a ) without its ( fails here too
+        {"a", "a][", false, 1},         // the order of ] and [ is not checked, as in the main loop
+    });
+}
+
 TEST(MatchPattern, AlternativesOutsideGroupsEndTheMatch) {
     ExpectCases({
         {"x", "a|x", false, kNoMatch},  // the first element that fails ends the match
@@ -243,6 +270,9 @@ TEST(MatchPattern, NegationCoversTheRestOrItsOutermostGroup) {
         {"b", "#~(a)b", false, 1},
         {"ab", "#~(a)b", false, kNoMatch},
         {"ab", "#!(a)b", false, kNoMatch},
+        // #x under negation is one test of x, not a repetition.
+        {"b", "~#a", false, 0},
+        {"ab", "~#a", false, kNoMatch},
         {"", "~(a)", false, kNoMatch},  // a letter left when the string ends
         {"x", "~(a)", false, 0},
     });
@@ -271,6 +301,7 @@ TEST(MatchPattern, SkippingAlternativesStopsAtExclamationMark) {
 TEST(MatchPattern, MalformedStructureFails) {
     ExpectCases({
         {"a", ")a", false, kNoMatch},
+        {"a", ")(a", false, kNoMatch},
         {"ab", "#~b", false, kNoMatch},
         {"ab", "#!", false, kNoMatch},
         {"a", "[a", false, kNoMatch},
@@ -450,6 +481,8 @@ TEST(MatchPattern, RandomTextsAndPatterns) {
             }
         }
     }
+    RecordProperty("calls", static_cast<int>(calls));
+    RecordProperty("matches", static_cast<int>(matches));
     EXPECT_GT(calls, 10000u);
     EXPECT_GT(matches, calls / 100) << "the inputs hardly ever match: they test little";
 }
