@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ovix.h"
+#include "walk.h"
 
 /*
 ** The pattern language. Both texts are read as code points; the pattern describes
@@ -73,8 +74,9 @@ bool Read(const char* p, Side side, Char* out) {
     if (IsTrail(*p)) return false;
     CodePoint value = UTF8GetCodePoint(p, p + 4, nullptr);
     if (value < 0) return false;
-    const char* next = side == Side::kString ? UTF8NextChar(p) : UTF8MoveChars(p, 1);
-    if (next <= p) return false;
+    const char* next = side == Side::kString ? ovix::strings::Advanced(p, UTF8NextChar(p))
+                                             : ovix::strings::MoveForward(p);
+    if (next == nullptr) return false;
     *out = {value, next};
     return true;
 }

@@ -179,6 +179,19 @@ TEST(MatchPattern, EdgeCaseTable) {
     });
 }
 
+// A range or a set matches one character, and the brackets stay open for the next.
+TEST(MatchPattern, CharacterClassesMatchOneCharacterEach) {
+    ExpectCases({
+        {"bx", "[a-cx]", false, 2},
+        {"b", "[a-cx]", false, kNoMatch},
+        {"-", "[xa-c]", false, 1},  // a hyphen after the first member is a member
+        {"b", "[xa-c]", false, kNoMatch},
+        {"a", "[a-]", false, kNoMatch},  // ] is the range's end; the bracket stays open
+        {"%", "[%]", false, 0},          // a % that begins the members is the empty text
+        {"%", "[a%]", false, 1},
+    });
+}
+
 TEST(MatchPattern, EscapesInsideBracketsStandForTheirCharacter) {
     ExpectCases({
         {"]", "[\\]]", false, 1},
