@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ovix.h"
+#include "utf8_bytes.h"
 #include "walk.h"
 
 /*
@@ -41,10 +42,10 @@
 **  - A malformed sequence in the rest of the pattern that is scanned when the string
 **    has ended stops that scan, and the match fails like at any malformed sequence the
 **    matcher meets.
-**  - A character position that holds a trail byte is malformed. Decoding there would
-**    resynchronise, reading up to 3 bytes before it, before the text when it lies at
-**    its start; inside the text such a position is only reached after a single byte,
-**    and there resynchronisation fails or answers a character that does not advance.
+**  - A character position on a trail byte is malformed. Decoding there would
+**    resynchronise, which reads up to 3 bytes back, before the text when the text
+**    starts there; inside the text such a position follows a single byte, and there
+**    resynchronisation fails or gives back a character that does not advance.
 **  - A step that does not advance the string or the pattern is a malformed sequence.
 **  - A null string or pattern never matches.
 */
@@ -61,17 +62,13 @@ struct Char {
 
 enum class Side { kString, kPattern };
 
-bool IsTrail(char byte) {
-    return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
-}
-
 // False for a malformed sequence.
 bool Read(const char* p, Side side, Char* out) {
     if (*p == 0) {
         *out = {kEnd, p};
         return true;
     }
-    if (IsTrail(*p)) return false;
+    if (ovix::utf8::IsTrail(static_cast<uint8_t>(*p))) return false;
     CodePoint value = UTF8GetCodePoint(p, p + 4, nullptr);
     if (value < 0) return false;
     const char* next = side == Side::kString ? ovix::strings::Advanced(p, UTF8NextChar(p))
