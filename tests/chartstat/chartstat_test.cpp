@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "run_program.h"
@@ -21,6 +22,8 @@ struct ReportCase {
     std::string report;
     int exitCode;
 };
+
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.label; }
 
 class Report : public ::testing::TestWithParam<ReportCase> {};
 
