@@ -65,9 +65,32 @@ private:
     bool dropped_ = false;
 };
 
-// What the three UTF-8 decoders do differently: where the characters go and which error
-// a full output met among the trail bytes, or a broken sequence, reports.
-class Latin1Sink {
+// Where a UTF-8 decoder puts its characters: units counted against the output size.
+template <typename Unit>
+class UnitOutput {
+public:
+    UnitOutput(Unit* dest, uint32_t size) : dest_(dest), size_(size) {}
+
+    uint32_t Room() const { return size_ - count_; }
+    uint32_t Count() const { return count_; }
+
+    void CopyAscii(const uint8_t* ascii, size_t count) {  // count <= Room()
+        std::copy(ascii, ascii + count, dest_ + count_);
+        count_ += static_cast<uint32_t>(count);
+    }
+
+protected:
+    void Push(uint32_t unit) { dest_[count_++] = static_cast<Unit>(unit); }
+
+private:
+    Unit* dest_;
+    uint32_t size_;
+    uint32_t count_ = 0;
+};
+
+// What the three UTF-8 decoders do differently: how a character is written and which
+// error a full output met among the trail bytes, or a broken sequence, reports.
+class Latin1Sink : public UnitOutput<uint8_t> {
 public:
     static constexpr bool kFullAmongTrails = false;
     static constexpr int32_t kFullAmongTrailsError = 0;
@@ -75,95 +98,58 @@ public:
     static constexpr uint32_t kUnitBytes = 1;
 
     Latin1Sink(uint8_t* dest, uint32_t size, struct Hook* hook)
-        : dest_(dest), size_(size), hook_(hook) {}
-
-    uint32_t Room() const { return size_ - count_; }
-    uint32_t Count() const { return count_; }
-
-    void CopyAscii(const uint8_t* ascii, size_t count) {
-        std::memcpy(dest_ + count_, ascii, count);
-        count_ += static_cast<uint32_t>(count);
-    }
+        : UnitOutput(dest, size), hook_(hook) {}
 
     // The hook sees every character of 0x80 and above, even one that then finds no room.
     bool Put(uint32_t value) {
         if (value >= 0x80 && hook_) value = MapThroughHook(hook_, value);
-        if (count_ == size_) return false;
-        dest_[count_++] = static_cast<uint8_t>(value <= 0xFF ? value : 0xBF);
+        if (Room() < 1) return false;
+        Push(value <= 0xFF ? value : 0xBF);
         return true;
     }
 
 private:
-    uint8_t* dest_;
-    uint32_t size_;
-    uint32_t count_ = 0;
     struct Hook* hook_;
 };
 
-class UTF16Sink {
+class UTF16Sink : public UnitOutput<uint16_t> {
 public:
     static constexpr bool kFullAmongTrails = true;
     static constexpr int32_t kFullAmongTrailsError = -1;
     static constexpr int32_t kBrokenError = -2;
     static constexpr uint32_t kUnitBytes = 2;
 
-    UTF16Sink(uint16_t* dest, uint32_t size) : dest_(dest), size_(size) {}
-
-    uint32_t Room() const { return size_ - count_; }
-    uint32_t Count() const { return count_; }
-
-    void CopyAscii(const uint8_t* ascii, size_t count) {
-        for (size_t i = 0; i < count; ++i) dest_[count_ + i] = ascii[i];
-        count_ += static_cast<uint32_t>(count);
-    }
+    using UnitOutput::UnitOutput;
 
     bool Put(uint32_t value) {
         if (value > kLastCodePoint) value = kReplacement;
         if (value < 0x10000) {
             if (Room() < 1) return false;
-            dest_[count_++] = static_cast<uint16_t>(value);
+            Push(value);
             return true;
         }
         if (Room() < 2) return false;
         value -= 0x10000;
-        dest_[count_++] = static_cast<uint16_t>(0xD800 + (value >> 10));
-        dest_[count_++] = static_cast<uint16_t>(0xDC00 + (value & 0x3FF));
+        Push(0xD800 + (value >> 10));
+        Push(0xDC00 + (value & 0x3FF));
         return true;
     }
-
-private:
-    uint16_t* dest_;
-    uint32_t size_;
-    uint32_t count_ = 0;
 };
 
-class UTF32Sink {
+class UTF32Sink : public UnitOutput<uint32_t> {
 public:
     static constexpr bool kFullAmongTrails = true;
     static constexpr int32_t kFullAmongTrailsError = -2;
     static constexpr int32_t kBrokenError = -3;
     static constexpr uint32_t kUnitBytes = 4;
 
-    UTF32Sink(uint32_t* dest, uint32_t size) : dest_(dest), size_(size) {}
-
-    uint32_t Room() const { return size_ - count_; }
-    uint32_t Count() const { return count_; }
-
-    void CopyAscii(const uint8_t* ascii, size_t count) {
-        for (size_t i = 0; i < count; ++i) dest_[count_ + i] = ascii[i];
-        count_ += static_cast<uint32_t>(count);
-    }
+    using UnitOutput::UnitOutput;
 
     bool Put(uint32_t value) {
-        if (count_ == size_) return false;
-        dest_[count_++] = value > kLastCodePoint ? kReplacement : value;
+        if (Room() < 1) return false;
+        Push(value > kLastCodePoint ? kReplacement : value);
         return true;
     }
-
-private:
-    uint32_t* dest_;
-    uint32_t size_;
-    uint32_t count_ = 0;
 };
 
 constexpr int32_t kCutOffOrFull = -1;  // also: resynchronisation failed
