@@ -390,6 +390,16 @@ TEST(MatchPattern, MalformedTextGivesNull) {
     ExpectCases(cases);
 }
 
+// A text that begins on a trail byte is malformed even where the bytes before it are
+// readable: it is not resynchronised to the character after it.
+TEST(MatchPattern, TextThatBeginsInsideACharacterIsMalformed) {
+    const char bytes[] = {'\xC3', '\x80', 'a', 0};
+    const char* inside = bytes + 1;
+    EXPECT_EQ(UTF8MatchPattern(inside, "?", 0), nullptr);
+    EXPECT_EQ(UTF8MatchPattern("aa", inside, 0), nullptr);
+    EXPECT_EQ(UTF8MatchPattern(bytes, "?a", 0), bytes + 3);
+}
+
 TEST(MatchPattern, NullTextsNeverMatch) {
     EXPECT_EQ(UTF8MatchPattern(nullptr, "a", 0), nullptr);
     EXPECT_EQ(UTF8MatchPattern("a", nullptr, 0), nullptr);
