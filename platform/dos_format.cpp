@@ -57,15 +57,15 @@ void Pad(std::string& out, size_t count, char fill) {
 }
 
 // Places body (with its sign or none) into the field's width.
-void EmitField(std::string& out, const FieldSpec& spec, const std::string& sign,
+void EmitField(std::string& out, const FieldSpec& conversion, const std::string& sign,
                const std::string& body, bool zeroPadAllowed) {
     size_t length = sign.size() + body.size();
-    size_t padding = spec.width > length ? spec.width - length : 0;
-    if (spec.left) {
+    size_t padding = conversion.width > length ? conversion.width - length : 0;
+    if (conversion.left) {
         out += sign;
         out += body;
         Pad(out, padding, ' ');
-    } else if (spec.zero && zeroPadAllowed) {
+    } else if (conversion.zero && zeroPadAllowed) {
         out += sign;
         Pad(out, padding, '0');
         out += body;
@@ -76,40 +76,44 @@ void EmitField(std::string& out, const FieldSpec& spec, const std::string& sign,
     }
 }
 
-std::string Digits(uint64_t value, unsigned base, bool upper, const FieldSpec& spec) {
+std::string Digits(uint64_t value, unsigned base, bool upper, const FieldSpec& conversion) {
     const char* alphabet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     std::string digits;
     while (value != 0) {
         digits.insert(digits.begin(), alphabet[value % base]);
         value /= base;
     }
-    size_t minimum = spec.hasPrecision ? spec.precision : 1;
+    size_t minimum = conversion.hasPrecision ? conversion.precision : 1;
     if (digits.size() < minimum) digits.insert(0, minimum - digits.size(), '0');
     return digits;
 }
 
-void EmitSigned(std::string& out, const FieldSpec& spec, IPTR raw) {
-    int64_t value =
-        spec.wide ? static_cast<int64_t>(raw) : static_cast<int64_t>(static_cast<int32_t>(raw));
+void EmitSigned(std::string& out, const FieldSpec& conversion, IPTR raw) {
+    int64_t value = conversion.wide ? static_cast<int64_t>(raw)
+                                    : static_cast<int64_t>(static_cast<int32_t>(raw));
     uint64_t magnitude =
         value < 0 ? static_cast<uint64_t>(0) - static_cast<uint64_t>(value) : value;
-    std::string sign = value < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-    EmitField(out, spec, sign, Digits(magnitude, 10, false, spec), !spec.hasPrecision);
+    std::string sign = value < 0 ? "-" : conversion.plus ? "+" : conversion.space ? " " : "";
+    EmitField(out, conversion, sign, Digits(magnitude, 10, false, conversion),
+              !conversion.hasPrecision);
 }
 
-void EmitUnsigned(std::string& out, const FieldSpec& spec, IPTR raw, unsigned base, bool upper) {
-    uint64_t value =
-        spec.wide ? static_cast<uint64_t>(raw) : static_cast<uint64_t>(static_cast<uint32_t>(raw));
-    EmitField(out, spec, "", Digits(value, base, upper, spec), !spec.hasPrecision);
+void EmitUnsigned(std::string& out, const FieldSpec& conversion, IPTR raw, unsigned base,
+                  bool upper) {
+    uint64_t value = conversion.wide ? static_cast<uint64_t>(raw)
+                                     : static_cast<uint64_t>(static_cast<uint32_t>(raw));
+    EmitField(out, conversion, "", Digits(value, base, upper, conversion),
+              !conversion.hasPrecision);
 }
 
-void EmitText(std::string& out, const FieldSpec& spec, const char* text) {
+void EmitText(std::string& out, const FieldSpec& conversion, const char* text) {
     std::string body;
     if (text != nullptr) {
-        size_t length = spec.hasPrecision ? strnlen(text, spec.precision) : std::strlen(text);
+        size_t length =
+            conversion.hasPrecision ? strnlen(text, conversion.precision) : std::strlen(text);
         body.assign(text, length);
     }
-    EmitField(out, spec, "", body, false);
+    EmitField(out, conversion, "", body, false);
 }
 
 void Format(std::string& out, const char* format, ValueSource& values) {
@@ -122,28 +126,28 @@ void Format(std::string& out, const char* format, ValueSource& values) {
         }
         out.append(at, percent);
         const char* field = percent + 1;
-        FieldSpec spec;
+        FieldSpec conversion;
         for (;; ++field) {
             if (*field == '-') {
-                spec.left = true;
+                conversion.left = true;
             } else if (*field == '0') {
-                spec.zero = true;
+                conversion.zero = true;
             } else if (*field == ' ') {
-                spec.space = true;
+                conversion.space = true;
             } else if (*field == '+') {
-                spec.plus = true;
+                conversion.plus = true;
             } else {
                 break;
             }
         }
-        spec.width = ReadCount(field);
+        conversion.width = ReadCount(field);
         if (*field == '.') {
             ++field;
-            spec.hasPrecision = true;
-            spec.precision = ReadCount(field);
+            conversion.hasPrecision = true;
+            conversion.precision = ReadCount(field);
         }
         if (field[0] == 'l' && field[1] == 'l') {
-            spec.wide = true;
+            conversion.wide = true;
             field += 2;
         } else if (*field == 'l') {
             ++field;
@@ -151,22 +155,23 @@ void Format(std::string& out, const char* format, ValueSource& values) {
         switch (*field) {
             case 'd':
             case 'i':
-                EmitSigned(out, spec, values.Next());
+                EmitSigned(out, conversion, values.Next());
                 break;
             case 'u':
-                EmitUnsigned(out, spec, values.Next(), 10, false);
+                EmitUnsigned(out, conversion, values.Next(), 10, false);
                 break;
             case 'x':
-                EmitUnsigned(out, spec, values.Next(), 16, false);
+                EmitUnsigned(out, conversion, values.Next(), 16, false);
                 break;
             case 'X':
-                EmitUnsigned(out, spec, values.Next(), 16, true);
+                EmitUnsigned(out, conversion, values.Next(), 16, true);
                 break;
             case 'c':
-                EmitField(out, spec, "", std::string(1, static_cast<char>(values.Next())), false);
+                EmitField(out, conversion, "", std::string(1, static_cast<char>(values.Next())),
+                          false);
                 break;
             case 's':
-                EmitText(out, spec, reinterpret_cast<const char*>(values.Next()));
+                EmitText(out, conversion, reinterpret_cast<const char*>(values.Next()));
                 break;
             case '%':
                 out += '%';
