@@ -1,6 +1,7 @@
 // ChartStat end to end: small files in, exact report and return code out.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -23,7 +24,9 @@ struct ReportCase {
     int exitCode;
 };
 
-void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const ReportCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class Report : public ::testing::TestWithParam<ReportCase> {};
 
@@ -71,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0},
         ReportCase{"ZeroByteEndsTheText", std::string("ab\0cd", 5),
                    Line("     2 code points ( 100.00%)", "Basic Latin"), 0},
+        ReportCase{"OnlyZeroBytesCountNothing", std::string(64, '\0'), "", 0},
         ReportCase{"MalformedSequence",
                    "\xC3\xA9\xFC"
                    "A",
@@ -148,6 +152,15 @@ TEST(ChartStat, FilesThatCannotBeReadGiveTheirErrorNumber) {
         EXPECT_EQ(run.output, "Can't access file: \"" + c.path + "\"\n");
         EXPECT_EQ(run.exitCode, c.exitCode);
     }
+}
+
+TEST(ChartStat, AFileTooLargeToHoldIsRefusedNotCut) {
+    TemporaryDirectory directory;
+    std::string file = directory.Write("large", "");
+    std::filesystem::resize_file(file, (uint64_t{1} << 31) + 16);  // sparse: no disk used
+    ProgramRun run = RunProgram(kChartStat, {file});
+    EXPECT_EQ(run.output, "Can't access file: \"" + file + "\"\n");
+    EXPECT_EQ(run.exitCode, 103);
 }
 
 TEST(ChartStat, WithoutAnArgumentItShowsItsUsage) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -130,8 +131,12 @@ TEST_F(FunctionTable, InterfaceEntriesLieAfterTheStandardFour) {
     EXPECT_NE(main->Release, nullptr);
     EXPECT_EQ(main->Expunge, nullptr);
     EXPECT_EQ(main->Clone, nullptr);
-    EXPECT_EQ(reinterpret_cast<void*>(main->CharConvertCase), MainEntry(0));
-    EXPECT_EQ(reinterpret_cast<void*>(main->BufferInsertRecord), MainEntry(63));
+    // Slot s is the (s + 1)-th function after Clone, whatever the record's declarations say.
+    const size_t firstSlot = sizeof(struct InterfaceData) + 4 * sizeof(void*);
+    EXPECT_EQ(offsetof(struct OvixIFace, CharConvertCase), firstSlot);
+    EXPECT_EQ(offsetof(struct OvixIFace, UTF8GetCodePoint), firstSlot + 23 * sizeof(void*));
+    EXPECT_EQ(offsetof(struct OvixIFace, BufferInsertRecord), firstSlot + 63 * sizeof(void*));
+    EXPECT_EQ(sizeof(struct OvixIFace), firstSlot + 64 * sizeof(void*));
 }
 
 // Each entry hands its arguments on unchanged and drops the interface; slot 24 takes

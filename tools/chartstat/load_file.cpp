@@ -11,10 +11,6 @@ namespace {
 // than memory of someone else's.
 constexpr uint32_t kFrontGuard = 8;
 
-uint64_t RoundUp(uint64_t value, uint64_t multiple) {
-    return (value + multiple - 1) / multiple * multiple;
-}
-
 // Examines the path: its size, or an error number.
 int32_t ExamineFile(const char* path, int64_t* size) {
     auto* info =

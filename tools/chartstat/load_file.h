@@ -10,4 +10,8 @@ int32_t LoadFile(const char* path, TextBuffer* buffer);
 
 void ReleaseText(TextBuffer* buffer);
 
+inline uint64_t RoundUp(uint64_t value, uint64_t multiple) {
+    return (value + multiple - 1) / multiple * multiple;
+}
+
 #endif

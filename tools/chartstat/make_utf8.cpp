@@ -17,7 +17,7 @@ bool HasByteOrderMark(EncodingId encoding) {
 bool ConvertIntoNewBuffer(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
                           uint32_t* length) {
     uint64_t capacity = 2 * static_cast<uint64_t>(buffer->size) + 4;
-    uint64_t blockSize = (capacity + 1023) / 1024 * 1024;
+    uint64_t blockSize = RoundUp(capacity, 1024);
     if (blockSize > UINT32_MAX) return false;
     auto* block = static_cast<uint8_t*>(AllocVec(static_cast<uint32_t>(blockSize), MEMF_CLEAR));
     if (block == nullptr) return false;
