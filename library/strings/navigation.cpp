@@ -6,6 +6,7 @@
 
 using ovix::utf8::Bytes;
 using ovix::utf8::IsLead;
+using ovix::utf8::IsSingle;
 using ovix::utf8::IsTrail;
 using ovix::utf8::Text;
 
@@ -29,16 +30,27 @@ const uint8_t* BeforeCharacter(const uint8_t* p) {
     return p;
 }
 
-const uint8_t* PastCharacterWithin(const uint8_t* p, const uint8_t* limit) {
-    if (IsLead(*p++)) {
-        while (p < limit && IsTrail(*p)) ++p;
-    }
-    return p;
-}
-
 const uint8_t* SkipLeadingTrailBytes(const uint8_t* p, const uint8_t* limit) {
     while ((limit == nullptr || p < limit) && IsTrail(*p)) ++p;
     return p;
+}
+
+const uint8_t* NextCharacter(const uint8_t* p, const uint8_t* limit) {
+    // A stray trail byte is no character: the whole run of them is stepped over at once,
+    // like the trail bytes behind a lead byte.
+    const bool ownsTrailBytes = !IsSingle(*p);
+    ++p;
+    return ownsTrailBytes ? SkipLeadingTrailBytes(p, limit) : p;
+}
+
+size_t LengthOfCharacters(const uint8_t* text, int32_t count, const uint8_t* limit) {
+    const uint8_t* start = SkipLeadingTrailBytes(text, limit);
+    const uint8_t* p = start;
+    for (int32_t n = 0; n < count; ++n) {
+        if (limit != nullptr ? p >= limit : *p == 0) break;
+        p = NextCharacter(p, limit);
+    }
+    return static_cast<size_t>(p - start);
 }
 
 }  // namespace ovix::strings
@@ -48,8 +60,7 @@ using namespace ovix::strings;
 char* UTF8NextChar(const char* position) {
     if (position == nullptr) return nullptr;
     const uint8_t* p = Bytes(position);
-    if (IsTrail(*p)) return Text(SkipLeadingTrailBytes(p, nullptr));
-    return Text(PastCharacter(p));
+    return Text(NextCharacter(p, nullptr));
 }
 
 char* UTF8PrevChar(const char* position) {
@@ -78,9 +89,6 @@ char* UTF8EraseChar(char* position) {
 
 uint32_t UTF8CharOffset(const char* text, int32_t count) {
     if (text == nullptr || *text == 0) return 0;
-    const uint8_t* start = SkipLeadingTrailBytes(Bytes(text), nullptr);
-    const uint8_t* p = start;
     // A count beyond the text stops at its terminating zero rather than running past it.
-    for (int32_t n = 0; n < count && *p != 0; ++n) p = PastCharacter(p);
-    return static_cast<uint32_t>(p - start);
+    return static_cast<uint32_t>(LengthOfCharacters(Bytes(text), count, nullptr));
 }

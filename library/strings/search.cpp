@@ -25,19 +25,6 @@ Delimiter IsDelimiter(CodePoint c, const char* delimiters) {
     }
 }
 
-// Bytes of the first `count` characters at `text`, measured from its first character
-// start and never past `limit` (the text's terminating zero when null).
-size_t LengthOfCharacters(const char* text, int32_t count, const char* limit) {
-    const uint8_t* end = Bytes(limit);
-    const uint8_t* start = SkipLeadingTrailBytes(Bytes(text), end);
-    const uint8_t* p = start;
-    for (int32_t n = 0; n < count; ++n) {
-        if (end != nullptr ? p >= end : *p == 0) break;
-        p = end != nullptr ? PastCharacterWithin(p, end) : PastCharacter(p);
-    }
-    return static_cast<size_t>(p - start);
-}
-
 }  // namespace
 
 char* UTF8StrStr(const char* needle, const char* haystack, const char* searchEnd,
@@ -96,8 +83,10 @@ char* UTF8Splice(char* buffer, char* textEnd, int32_t removeCount, const char* i
     if (insertText == nullptr) insertCount = 0;
     // Counts beyond the text stop at its end: at textEnd for the buffer, at the terminating
     // zero for the inserted text.
-    size_t removed = removeCount > 0 ? LengthOfCharacters(buffer, removeCount, textEnd) : 0;
-    size_t inserted = insertCount > 0 ? LengthOfCharacters(insertText, insertCount, nullptr) : 0;
+    size_t removed =
+        removeCount > 0 ? LengthOfCharacters(Bytes(buffer), removeCount, Bytes(textEnd)) : 0;
+    size_t inserted =
+        insertCount > 0 ? LengthOfCharacters(Bytes(insertText), insertCount, nullptr) : 0;
     std::memmove(buffer + inserted, buffer + removed,
                  static_cast<size_t>(textEnd - buffer) - removed);
     if (inserted > 0) std::memmove(buffer, insertText, inserted);

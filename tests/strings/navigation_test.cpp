@@ -108,6 +108,11 @@ TEST(Navigation, CharOffsetMeasuresFromTheFirstCharacterStart) {
         {"A9 41 42", 1, 1},  // counted from the 41
         {"", 3, 0},
         {"61 62", 5, 2},  // a count beyond the text ends at its terminating zero
+        // A run of stray trail bytes is one step, as UTF8NextChar takes it.
+        {"41 80 80 42", 1, 1},
+        {"41 80 80 42", 2, 3},
+        {"41 80 80 42", 3, 4},
+        {"41 80 80 42", 4, 4},
     };
     for (const OffsetCase& c : cases) {
         ExactText text(Hex(c.bytes));

@@ -118,7 +118,10 @@ TEST(Tokens, StrTokCases) {
 }
 
 TEST(Tokens, AnUndecodableDelimiterGivesNull) {
-    const char* badDelimiters[] = {"\xFF", ",\xC3", "\x80"};
+    const char* badDelimiters[] = {
+        "\xFF", ",\xC3", "\x80",
+        // Resynchronising at the last byte answers that same byte: no step forward.
+        "\xC3\x80\x41\x80"};
     for (const char* delimiters : badDelimiters) {
         ExactText text("a,b");
         char* save = text.get();
@@ -158,6 +161,17 @@ TEST(Splice, ReplacesCharactersAndMovesTheRest) {
         {"hello", -3, "x", 1, "xhello", 1},
         {"ab", 9, "x", 1, "x", -2},    // the terminator went too
         {"ab", 1, "xy", 9, "xyb", 1},  // insertText ends first
+        // A run of stray trail bytes is one character, as UTF8NextChar steps.
+        {"A\x80\x80"
+         "BC",
+         2, "X", 1, "XBC", -2},
+        {"ab", 0,
+         "A\x80\x80"
+         "B",
+         2,
+         "A\x80\x80"
+         "ab",
+         3},
     };
     for (const SpliceCase& c : cases) {
         char buffer[32];
@@ -190,6 +204,14 @@ TEST(Splice, ARemovalStopsAtTextEnd) {
     char* end = UTF8Splice(block, block + 2, 5, "X", 1);
     EXPECT_EQ(end, block + 1);
     EXPECT_EQ(std::string(block, 5), std::string("Xbcd\0", 5)) << "nothing from textEnd on";
+
+    // textEnd inside a run of stray trail bytes: the run is not followed past it.
+    char stray[] = {'A', '\x80', '\x80', 'B', 0};
+    end = UTF8Splice(stray, stray + 2, 5, "X", 1);
+    EXPECT_EQ(end, stray + 1);
+    EXPECT_EQ(std::string(stray, 5), std::string("X\x80\x80"
+                                                 "B\0",
+                                                 5));
 }
 
 }  // namespace
