@@ -1,6 +1,8 @@
 // Every string operation fed with damaged text: each call returns and stays inside the
-// text. Texts sit at the end of exact-size heap blocks, so that the sanitizer build
-// catches any read or write past them.
+// text. The assertions here only check the positions and counts that come back; a read
+// or write outside the text is caught by the sanitizer build (OVIX_SANITIZE, which
+// ./test.sh, the README's test command, builds and runs), since the texts sit at the end
+// of exact-size heap blocks. A normal build alone does not see such reads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
