@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exec.h"
@@ -274,11 +275,55 @@ TEST_F(SystemAllocator, Version36AndAboveUsesAllocVec) {
     FreeVec(block);
 }
 
+// The system interface's AllocMem and FreeMem as the library calls them: recorded, then
+// passed on to the originals.
+struct MemoryLog {
+    void* (*allocMem)(uint32_t, uint32_t) = nullptr;
+    void (*freeMem)(void*, uint32_t) = nullptr;
+    std::vector<std::pair<void*, uint32_t>> allocations;  // memory, size asked for
+    std::vector<std::pair<void*, uint32_t>> frees;        // memory, size given
+} memoryLog;
+
+void* RecordingAllocMem(uint32_t size, uint32_t flags) {
+    void* memory = memoryLog.allocMem(size, flags);
+    memoryLog.allocations.emplace_back(memory, size);
+    return memory;
+}
+
+void RecordingFreeMem(void* memory, uint32_t size) {
+    memoryLog.frees.emplace_back(memory, size);
+    memoryLog.freeMem(memory, size);
+}
+
+// Runs its function when the scope ends, however the test leaves it.
+template <typename Function>
+class OnScopeExit {
+public:
+    explicit OnScopeExit(Function function) : function_(function) {}
+    ~OnScopeExit() { function_(); }
+    OnScopeExit(const OnScopeExit&) = delete;
+    OnScopeExit& operator=(const OnScopeExit&) = delete;
+
+private:
+    Function function_;
+};
+
 TEST_F(SystemAllocator, BelowVersion36UsesAllocMemWithASizeWord) {
     SysBase->LibNode.lib_Version = 33;
-    // A block as the old default allocator makes it: the size word, then the data.
-    uint32_t size = 16;
-    auto* memory = static_cast<uint8_t*>(AllocMem(size, MEMF_PUBLIC | MEMF_CLEAR));
+    memoryLog = {IExec->AllocMem, IExec->FreeMem, {}, {}};
+    IExec->AllocMem = RecordingAllocMem;
+    IExec->FreeMem = RecordingFreeMem;
+    OnScopeExit restore([] {
+        IExec->AllocMem = memoryLog.allocMem;
+        IExec->FreeMem = memoryLog.freeMem;
+    });
+    using Call = std::pair<void*, uint32_t>;
+
+    // A block as the old default allocator makes it: the size word, then the data. The
+    // caller counts less capacity than the word holds, and the release must go by the
+    // word, not by the capacity.
+    uint32_t size = 32;
+    auto* memory = static_cast<uint8_t*>(memoryLog.allocMem(size, MEMF_PUBLIC | MEMF_CLEAR));
     ASSERT_NE(memory, nullptr);
     std::memcpy(memory, &size, 4);
     uint8_t* block = memory + 4;
@@ -290,12 +335,25 @@ TEST_F(SystemAllocator, BelowVersion36UsesAllocMemWithASizeWord) {
               OVIX_BUFFER_OK);
     // 13 bytes needed: 13 + 4 brought up to 24, of which 20 are usable.
     EXPECT_EQ(capacity, 20u);
+    EXPECT_EQ(memoryLog.allocations, (std::vector<Call>{{block - 4, 24u}}));
     uint32_t word = 0;
     std::memcpy(&word, block - 4, 4);
     EXPECT_EQ(word, 24u);
+    EXPECT_EQ(memoryLog.frees, (std::vector<Call>{{memory, 32u}}));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(block), used), "abcdef0123456");
     EXPECT_EQ(block[used], 0) << "zero-filled behind the data";
-    FreeMem(block - 4, word);
+
+    // The next growth releases the library's own block by its word.
+    uint8_t* own = block - 4;
+    EXPECT_EQ(BufferInsert(&block, &used, &capacity, &cursor, 0, 8, data, nullptr, nullptr),
+              OVIX_BUFFER_OK);
+    // 21 bytes needed: 21 + 4 brought up to 32.
+    EXPECT_EQ(capacity, 28u);
+    EXPECT_EQ(memoryLog.frees, (std::vector<Call>{{memory, 32u}, {own, 24u}}));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), used), "abcdef012345601234567");
+    std::memcpy(&word, block - 4, 4);
+    EXPECT_EQ(word, 32u);
+    memoryLog.freeMem(block - 4, word);
 }
 
 }  // namespace
