@@ -36,16 +36,22 @@
 ** lowercase.
 **
 ** Decided here:
-**  - \x is the character x inside brackets too, both as a set member and as a range
-**    end: [a\]] is the set of a and ], and \] does not end the set.
+**  - Inside brackets \x is the character x as a set member: [a\]] is the set of a and ],
+**    and \] does not end the set. A range takes its ends as they stand, a backslash
+**    included: [\-x] is the range from \ to x, and [A-\] the range from A to \, closed
+**    by the ].
 **  - #\x repeats x; a # followed by a backslash that ends the pattern repeats nothing.
 **  - A malformed sequence in the rest of the pattern that is scanned when the string
 **    has ended stops that scan, and the match fails like at any malformed sequence the
 **    matcher meets.
-**  - A character position on a trail byte is malformed. Decoding there would
-**    resynchronise, which reads up to 3 bytes back, before the text when the text
-**    starts there; inside the text such a position follows a single byte, and there
-**    resynchronisation fails or gives back a character that does not advance.
+**  - A string or pattern that begins on a trail byte is malformed: once the matcher
+**    reads there, the match gives null. This is a deliberate departure from decoding
+**    such a position as UTF8GetCodePoint does: the matcher does not resynchronise
+**    backwards at the start of a text, since the bytes before a string are not the
+**    matcher's to read, and a string that begins inside a character is malformed.
+**    Inside the text a position on a trail byte follows a single byte, where
+**    resynchronisation fails or gives back a character that does not advance, so it is
+**    malformed there too.
 **  - A step that does not advance the string or the pattern is a malformed sequence.
 **  - A null string or pattern never matches.
 */
@@ -330,10 +336,10 @@ bool Matcher::MatchRepeatedElement(const Char& element) {
 void Matcher::MatchClass(CodePoint s, const char* stringAfter) {
     Char first;
     Char after;
-    if (!ReadEscaped(pattern_, &first) || !ReadPattern(first.next, &after)) return;
+    if (!ReadPattern(pattern_, &first) || !ReadPattern(first.next, &after)) return;
     if (after.value == '-') {
         Char last;
-        if (!ReadEscaped(after.next, &last)) return;
+        if (!ReadPattern(after.next, &last)) return;
         pattern_ = last.next;
         if (last.value == kEnd) return;
         CodePoint low = Lower(first.value);

@@ -192,19 +192,25 @@ TEST(MatchPattern, CharacterClassesMatchOneCharacterEach) {
     });
 }
 
-TEST(MatchPattern, EscapesInsideBracketsStandForTheirCharacter) {
+// A backslash escapes a set member; a range takes its two ends as they stand.
+TEST(MatchPattern, EscapesInsideBracketsStandForSetMembersOnly) {
     ExpectCases({
         {"]", "[\\]]", false, 1},
         {"a", "[\\]]", false, kNoMatch},
         {"b", "[a\\]b]", false, 1},
         {",", "[\\,x]", false, 1},
         {"x", "[\\,x]", false, 1},
-        {"-", "[\\-x]", false, 1},   // \- begins no range
-        {"y", "[\\--z]", false, 1},  // from - to z
-        {"^", "[\\]-a]", false, 1},  // from ] to a
-        {"^", "[a-\\]]", false, 1},  // from a to ], either order
+        {"-", "[\\*-]", false, 1},  // the members * and -
+        {"*", "[\\*-]", false, 1},
         {"\\", "[\\\\]", false, 1},
         {"a", "[\\", false, kNoMatch},  // a lone backslash member matches nothing
+        // The backslash is a range end itself, from 0x5C to x: a lies inside, - does not.
+        {"-", "[\\-x]", false, kNoMatch},
+        {"a", "[\\-x]", false, 1},
+        {"B", "[A-\\]", false, 1},          // from A to the backslash, closed by the ]
+        {"m", "[a-\\z]", false, kNoMatch},  // from a down to the backslash, then z
+        {"^", "[\\]-a]", false, kNoMatch},  // \] begins no range: the members ], - and a
+        {"-", "[\\]-a]", false, 1},
     });
 }
 
@@ -288,6 +294,8 @@ TEST(MatchPattern, NegationCoversTheRestOrItsOutermostGroup) {
         {"ab", "~#a", false, kNoMatch},
         {"", "~(a)", false, kNoMatch},  // a letter left when the string ends
         {"x", "~(a)", false, 0},
+        {"a", "~~a", false, 1},  // a second negation restores the sense
+        {"b", "~[a]", false, 0},
     });
 }
 
@@ -299,15 +307,26 @@ TEST(MatchPattern, RepeatedGroups) {
         {"ababc", "#(a#(b))c", false, kNoMatch},
         // ? is no hit that asks for another pass.
         {"abc", "#(?)", false, 1},
+        // A search that found its run is a hit.
+        {"xbyb", "#(*b)", false, 4},
+        {"xbyb", "#(#?b)", false, 4},
     });
 }
 
-// The walk after a matched alternative stops at ! but passes ~.
-TEST(MatchPattern, SkippingAlternativesStopsAtExclamationMark) {
+// The walk after a matched alternative passes nested groups, sets and escaped characters
+// up to the ) or ] that closes its own group, and stops at ! but passes ~.
+TEST(MatchPattern, SkippingAlternatives) {
     ExpectCases({
         {"ab", "(a|!b)", false, kNoMatch},
         {"ab", "(a|~b)", false, 1},
         {"ab", "(a|!x)b", false, 2},
+        {"ac", "(a|(b)|x)c", false, 2},
+        {"ac", "(a|[b]|x)c", false, 2},
+        {"ac", "(a|\\)|x)c", false, 2},
+        {"ax", "(a|(b)x|y)", false, 1},
+        {"ac", "[a|b]c", false, 2},  // from the | after a set to the ] of its brackets
+        // A ] leaves the outcome of its set behind, so the | after it skips.
+        {"b", "([x]|b)", false, 0},
     });
 }
 
@@ -316,6 +335,7 @@ TEST(MatchPattern, MalformedStructureFails) {
         {"a", ")a", false, kNoMatch},
         {"a", ")(a", false, kNoMatch},
         {"ab", "#~b", false, kNoMatch},
+        {"b", "#~a)b", false, kNoMatch},
         {"ab", "#!", false, kNoMatch},
         {"a", "[a", false, kNoMatch},
         {"a", "a]", false, kNoMatch},
