@@ -52,8 +52,11 @@ EncodingId DetectEncoding(const void* start, const void* end) {
 }
 
 // Returns the bytes left as they were: the length when nothing needed swapping, 0 when
-// all was swapped, -1 for an odd length. UTF-32 text is swapped by whole 32-bit values;
-// a final 16-bit unit without its partner stays untouched and leaves a remainder of 2.
+// all was swapped, -1 for an odd length. UTF-32 text is swapped by whole 32-bit values,
+// so what follows the last whole value stays untouched: a final 16-bit unit without its
+// partner (a length of 4n + 2) leaves a remainder of 2; that unit with one more byte (a
+// length of 4n + 3) leaves the bytes 4n, 4n + 1 and 4n + 2 as they were, and the
+// result is -1 as for any odd length.
 int32_t SwapByteOrder(void* start, const void* end, EncodingId encoding) {
     uint8_t* p = static_cast<uint8_t*>(start);
     ptrdiff_t remaining = static_cast<const uint8_t*>(end) - p;

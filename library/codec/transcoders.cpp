@@ -9,6 +9,12 @@ using namespace ovix::utf8;
 
 namespace {
 
+// A hook record without an entry function cannot be called: it maps nothing, as no
+// hook does, rather than taking the caller down.
+struct Hook* CallableHook(struct Hook* hook) {
+    return hook != nullptr && hook->h_Entry != nullptr ? hook : nullptr;
+}
+
 // The hook's result replaces the character, whatever it stored through the object.
 uint32_t MapThroughHook(struct Hook* hook, uint32_t value) {
     uint32_t character = value;
@@ -98,7 +104,7 @@ public:
     static constexpr uint32_t kUnitBytes = 1;
 
     Latin1Sink(uint8_t* dest, uint32_t size, struct Hook* hook)
-        : UnitOutput(dest, size), hook_(hook) {}
+        : UnitOutput(dest, size), hook_(CallableHook(hook)) {}
 
     // The hook sees every character of 0x80 and above, even one that then finds no room.
     bool Put(uint32_t value) {
@@ -203,6 +209,7 @@ int32_t DecodeUTF8(const char* source, uint32_t sourceLength, Sink& sink, const 
 int32_t Latin1ToUTF8(const uint8_t* source, uint32_t sourceLength, char* dest, uint32_t destSize,
                      struct Hook* hook) {
     UTF8Output out(dest, destSize);
+    hook = CallableHook(hook);
     const uint8_t* end = source + sourceLength;
     for (const uint8_t* p = source; p < end;) {
         if (IsSingle(*p)) {

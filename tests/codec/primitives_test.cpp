@@ -336,11 +336,16 @@ TEST(UTF8CountBetween, Table) {
         {{0xF8, 0x41, 0x41, 0x41, 0x42}, 0, 5, 2},
         {{0xC3, 0x41, 0x42}, 0, 3, 2},  // trail bytes are not examined
         {{0xF0, 0x9F, 0x98, 0x80, 0x41}, 0, 5, 2},
+        {{0x41, 0xF0, 0x9F}, 0, 3, 2},  // counted without reading past the end
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << Hex(c.bytes) << " from " << c.start << " to " << c.end);
         Padded text(c.bytes);
-        EXPECT_EQ(UTF8CountBetween(text.at(c.start), text.at(c.end)), c.expected)
-            << Hex(c.bytes) << " from " << c.start << " to " << c.end;
+        EXPECT_EQ(UTF8CountBetween(text.at(c.start), text.at(c.end)), c.expected);
+        // Again with the bytes alone in their allocation: any read outside is an overrun.
+        Exact exact(c.bytes);
+        EXPECT_EQ(UTF8CountBetween(exact.text() + c.start, exact.text() + c.end), c.expected);
     }
 }
 

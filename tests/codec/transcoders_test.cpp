@@ -22,6 +22,7 @@ using codec_test::Padded;
 
 constexpr ptrdiff_t kLeftAlone = PTRDIFF_MIN;
 constexpr uint32_t kUnmapped = 0xFFFFFFFF;  // no hook in a table row
+constexpr uint32_t kNoEntry = 0xFFFFFFFE;   // a hook record whose entry function is null
 
 // A hook that records every call and maps by a function (or by a table row's rule).
 struct HookLog {
@@ -53,6 +54,14 @@ struct HookLog {
         return log->map(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(message)));
     }
 };
+
+// The hook a table row asks for by its hook result: none, a record without an entry
+// function, or the log's hook that answers the result.
+struct Hook* RowHook(HookLog& log, uint32_t hookResult) {
+    if (hookResult == kUnmapped) return nullptr;
+    if (hookResult == kNoEntry) log.hook.h_Entry = nullptr;
+    return &log.hook;
+}
 
 // A destination of `size` units followed by guard units that must stay as they are.
 template <typename Unit>
@@ -108,6 +117,12 @@ const Latin1EncodeCase kLatin1EncodeCases[] = {
     {"hook above the last code point", {0x80}, 3, 0x110000, 3, {0xEF, 0xBF, 0xBD}},
     {"hook to a 4-byte character", {0x41, 0xFF}, 5, 0x1F600, 5, {0x41, 0xF0, 0x9F, 0x98, 0x80}},
     {"hook to ASCII", {0xE9, 0x41}, 2, 0x3F, 2, {0x3F, 0x41}},
+    {"hook without an entry maps nothing",
+     {0x41, 0xE9, 0xFF},
+     5,
+     kNoEntry,
+     5,
+     {0x41, 0xC3, 0xA9, 0xC3, 0xBF}},
 };
 
 TEST(Latin1ToUTF8, Table) {
@@ -117,7 +132,7 @@ TEST(Latin1ToUTF8, Table) {
         Output<uint8_t> out(c.destSize);
         int32_t result = Latin1ToUTF8(c.source.data(), static_cast<uint32_t>(c.source.size()),
                                       reinterpret_cast<char*>(out.data()), out.size(),
-                                      c.hookResult == kUnmapped ? nullptr : &log.hook);
+                                      RowHook(log, c.hookResult));
         EXPECT_EQ(result, c.result);
         out.Expect(Widen(c.written));
     }
@@ -214,7 +229,8 @@ struct DecodeCase {
     uint32_t destSize;
     int32_t result;
     std::vector<uint32_t> written;
-    ptrdiff_t stop = kLeftAlone;  // offset from the first byte; Latin-1 reports none
+    ptrdiff_t stop = kLeftAlone;      // offset from the first byte; Latin-1 reports none
+    uint32_t hookResult = kUnmapped;  // Latin-1 only
 };
 
 struct DecodeOutcome {
@@ -253,10 +269,11 @@ void CheckDecodeTable(Target target, const std::vector<DecodeCase>& cases) {
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.what);
         Padded text(c.bytes);
+        HookLog log([&](uint32_t) { return c.hookResult; });
         DecodeOutcome outcome;
         if (target == Target::Latin1) {
             outcome = RunDecoder<uint8_t>(target, text, c.start, c.length, c.destSize, c.written,
-                                          nullptr);
+                                          RowHook(log, c.hookResult));
         } else if (target == Target::UTF16) {
             outcome = RunDecoder<uint16_t>(target, text, c.start, c.length, c.destSize, c.written,
                                            nullptr);
@@ -294,6 +311,24 @@ TEST(UTF8ToLatin1, Table) {
             {"empty", {0x41}, 0, 0, 8, 0, {}},
             {"ASCII run cut by the output", Bytes(20, 0x61), 0, 20, 9, -1,
              std::vector<uint32_t>(9, 0x61)},
+            {"hook maps beyond Latin-1",
+             {0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC},
+             0,
+             6,
+             8,
+             3,
+             {0x41, 0xA4, 0xA4},
+             kLeftAlone,
+             0xA4},
+            {"hook without an entry maps nothing",
+             {0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC},
+             0,
+             6,
+             8,
+             3,
+             {0x41, 0xE9, 0xBF},
+             kLeftAlone,
+             kNoEntry},
         });
 }
 
@@ -761,33 +796,69 @@ TEST(RoundTrip, Latin1ThroughUTF8) {
     }
 }
 
+// Decodes `utf8` in random pieces, each resuming where the previous one stopped. A piece
+// may end inside a character: the decoder must then answer -1 and leave the stop position
+// alone, and the piece is tried again, cut back to the start of that character. Pieces
+// are at least 4 bytes long, so the shorter one still holds a whole character.
+// `decode(from, length, unitsDone, stop)` converts one piece into the output after the
+// units done; a decoder that reports no stop position leaves `stop` as it is.
+template <typename Decode>
+void DecodeInPieces(std::mt19937& random, const Bytes& utf8, uint32_t unitBytes, bool reportsStop,
+                    size_t* units, size_t* retries, Decode decode) {
+    Padded text(utf8);
+    const char* const sentinel = text.at(-Padded::kPad);
+    auto isTrail = [&](size_t at) { return at < utf8.size() && (utf8[at] & 0xC0) == 0x80; };
+    *units = 0;
+    for (size_t at = 0; at < utf8.size();) {
+        size_t end = std::min(utf8.size(), at + 4 + random() % 14);
+        const char* stop = sentinel;
+        int32_t result = decode(text.at(at), static_cast<uint32_t>(end - at), *units, &stop);
+        if (isTrail(end)) {
+            ASSERT_EQ(result, -1) << "piece " << at << ".." << end << " ends inside a character";
+            ASSERT_EQ(stop, sentinel);
+            while (isTrail(end)) --end;
+            ++*retries;
+            result = decode(text.at(at), static_cast<uint32_t>(end - at), *units, &stop);
+        }
+        ASSERT_GE(result, 0) << "piece " << at << ".." << end;
+        if (reportsStop) {
+            ASSERT_EQ(stop, text.at(end));
+        }
+        *units += result / unitBytes;
+        at = end;
+    }
+}
+
 // The input cut into random pieces that each resume where the previous one stopped.
 TEST(RoundTrip, InChunks) {
     std::mt19937 random(99);
     auto chunk = [&](size_t remaining) { return std::min(remaining, 1 + random() % 17); };
+    size_t retries = 0;
     for (int round = 0; round < 100; ++round) {
         std::vector<uint32_t> cps = RandomCodePoints(random, random() % 150);
         Bytes utf8 = EncodeUTF8(cps);
-        Padded text(utf8);
 
-        // UTF-8 to UTF-16, each piece ending at a character boundary.
         std::vector<uint16_t> utf16(2 * cps.size());
-        size_t at = 0;
         size_t units = 0;
-        while (at < utf8.size()) {
-            size_t end = at + chunk(utf8.size() - at);
-            while (end < utf8.size() && (utf8[end] & 0xC0) == 0x80) ++end;
-            const char* stop = nullptr;
-            int32_t result =
-                UTF8ToUTF16(text.at(at), static_cast<uint32_t>(end - at), utf16.data() + units,
-                            static_cast<uint32_t>(utf16.size() - units), &stop);
-            ASSERT_GE(result, 0);
-            ASSERT_EQ(stop, text.at(end));
-            units += result / 2;
-            at = end;
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            DecodeInPieces(random, utf8, 2, true, &units, &retries,
+                           [&](const char* from, uint32_t length, size_t done, const char** stop) {
+                               return UTF8ToUTF16(from, length, utf16.data() + done,
+                                                  static_cast<uint32_t>(utf16.size() - done), stop);
+                           }));
         ASSERT_EQ(units, utf16.size() - std::count_if(cps.begin(), cps.end(),
                                                       [](uint32_t cp) { return cp < 0x10000; }));
+
+        std::vector<uint32_t> utf32(cps.size());
+        size_t values = 0;
+        ASSERT_NO_FATAL_FAILURE(
+            DecodeInPieces(random, utf8, 4, true, &values, &retries,
+                           [&](const char* from, uint32_t length, size_t done, const char** stop) {
+                               return UTF8ToUTF32(from, length, utf32.data() + done,
+                                                  static_cast<uint32_t>(utf32.size() - done), stop);
+                           }));
+        ASSERT_EQ(values, cps.size());
+        ASSERT_EQ(utf32, cps);
 
         // UTF-16 back to UTF-8; a piece that ends on a high surrogate leaves it for the next.
         utf16.resize(units);
@@ -845,21 +916,18 @@ TEST(RoundTrip, InChunks) {
             written += result;
         }
         wide.resize(written);
-        Padded wideText(wide);
         Bytes narrow(latin1.size());
         size_t narrowed = 0;
-        for (at = 0; at < wide.size();) {
-            size_t end = at + chunk(wide.size() - at);
-            while (end < wide.size() && (wide[end] & 0xC0) == 0x80) ++end;
-            int32_t result = UTF8ToLatin1(wideText.at(at), static_cast<uint32_t>(end - at),
-                                          narrow.data() + narrowed,
-                                          static_cast<uint32_t>(narrow.size() - narrowed), nullptr);
-            ASSERT_GE(result, 0);
-            narrowed += result;
-            at = end;
-        }
+        ASSERT_NO_FATAL_FAILURE(DecodeInPieces(
+            random, wide, 1, false, &narrowed, &retries,
+            [&](const char* from, uint32_t length, size_t done, const char**) {
+                return UTF8ToLatin1(from, length, narrow.data() + done,
+                                    static_cast<uint32_t>(narrow.size() - done), nullptr);
+            }));
+        ASSERT_EQ(narrowed, latin1.size());
         ASSERT_EQ(narrow, latin1);
     }
+    EXPECT_GT(retries, 0u) << "no piece ended inside a character";
 }
 
 TEST(UTF32ToUTF8, ConvertsInPlace) {
