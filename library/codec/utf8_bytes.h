@@ -51,23 +51,35 @@ inline char* Text(const uint8_t* bytes) {
     return const_cast<char*>(reinterpret_cast<const char*>(bytes));
 }
 
+// The nearest lead byte among the 3 bytes before `at`, or null when there is none:
+// single bytes do not stop the scan, since resynchronisation looks only for a lead. A
+// non-null `floor` is where readable text begins; the scan never reads before it.
+inline const uint8_t* FindLeadBefore(const uint8_t* at, const uint8_t* floor = nullptr) {
+    const uint8_t* p = at;
+    for (int steps = 0; steps < 3; ++steps) {
+        if (p == floor) return nullptr;
+        if (IsLead(*--p)) return p;
+    }
+    return nullptr;
+}
+
 struct Resynchronised {
-    // Where decoding begins; on failure where the scan stopped.
+    // Where decoding begins. On failure: 4 bytes before the start when no lead byte was
+    // found, or the byte after the fourth trail byte that followed it.
     const uint8_t* position;
     bool found;
 };
 
-// A start on a trail byte steps back at most 3 bytes to a lead byte (single bytes do not
-// stop it), then forward past that lead and at most 4 trail bytes: the character that
-// holds the start is skipped and decoding may begin before the start. The 3 bytes before
-// the start must be readable. A non-null `limit` ends the forward scan without reading
-// at or past it.
-inline Resynchronised Resynchronise(const uint8_t* start, const uint8_t* limit) {
+// A start on a trail byte steps back to a lead byte (FindLeadBefore), then forward past
+// that lead and at most 4 trail bytes: the character that holds the start is skipped and
+// decoding may begin before the start. Without a `floor` the 3 bytes before the start
+// must be readable; with one, a lead that lies before it is not found. A non-null
+// `limit` ends the forward scan without reading at or past it.
+inline Resynchronised Resynchronise(const uint8_t* start, const uint8_t* limit,
+                                    const uint8_t* floor = nullptr) {
     if (!IsTrail(*start)) return {start, true};
-    const uint8_t* lead = start - 1;
-    for (int steps = 1; !IsLead(*lead); ++steps, --lead) {
-        if (steps == 3) return {start - 4, false};
-    }
+    const uint8_t* lead = FindLeadBefore(start, floor);
+    if (lead == nullptr) return {start - 4, false};
     const uint8_t* p = lead + 1;
     for (int trails = 1; p != limit && IsTrail(*p); ++trails, ++p) {
         if (trails == 4) return {p + 1, false};

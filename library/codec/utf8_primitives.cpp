@@ -136,11 +136,9 @@ char* UTF8DecodeCharLoose(const char* position, uint32_t* cpOut, uint32_t* error
 uint32_t UTF8CountBetween(const char* start, const char* end) {
     const uint8_t* p = Bytes(start);
     if (IsTrail(*p)) {
-        const uint8_t* lead = p - 1;
-        for (int steps = 1; !IsLead(*lead); ++steps, --lead) {
-            if (steps == 3) return 0;
-        }
-        p = lead;
+        // The character that holds `start` is counted, from its lead byte.
+        p = FindLeadBefore(p);
+        if (p == nullptr) return 0;
     }
     const uint8_t* bound = Bytes(end);
     if (p >= bound) return 0;

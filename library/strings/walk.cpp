@@ -12,25 +12,13 @@ CharRead Malformed(const char* at, CodePoint error) {
     return {Read::kMalformed, error, at, at};
 }
 
-// Whether the backward scan of resynchronisation from a trail byte at `at` finds its lead
-// byte without reading before `floor`.
-bool LeadWithinReach(const char* floor, const char* at) {
-    const uint8_t* p = Bytes(at);
-    for (int steps = 0; steps < 3; ++steps) {
-        if (p == Bytes(floor)) return false;
-        if (IsLead(*--p)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 CharRead ReadChar(const char* floor, const char* at, const char* end) {
     if (AtTextEnd(at, end)) return {Read::kEnd, 0, at, at};
     const char* start = at;
     if (IsTrail(*Bytes(at))) {
-        if (!LeadWithinReach(floor, at)) return Malformed(at, OVIX_ERROR_RESYNC);
-        Resynchronised found = Resynchronise(Bytes(at), end ? Bytes(end) : nullptr);
+        Resynchronised found = Resynchronise(Bytes(at), end ? Bytes(end) : nullptr, Bytes(floor));
         if (!found.found) return Malformed(at, OVIX_ERROR_RESYNC);
         start = Text(found.position);
         if (start > at && AtTextEnd(start, end)) return {Read::kEnd, 0, start, start};
