@@ -1,36 +1,29 @@
 // Simple (one to one) case mapping of single code points.
+#include "case_word.h"
 #include "ovix.h"
 #include "properties.h"
+#include "utf8_bytes.h"
 
 namespace {
 
-// Outside the code space, negative values included.
-constexpr CodePoint replacement = 0xFFFD;
-
-constexpr uint32_t caseFlags = PROP_TITLE_ADJACENT | PROP_HAS_LOWER | PROP_HAS_UPPER;
+// The answer outside the code space, negative values included.
+constexpr CodePoint replacement = static_cast<CodePoint>(ovix::utf8::kReplacement);
 
 }  // namespace
 
 CodePoint CharToLower(CodePoint cp) {
     if (!InCodeSpace(cp)) return replacement;
-    const uint32_t word = LookupProperty(cp);
-    return (word & PROP_HAS_LOWER) ? cp + CaseDeltaOf(word) : cp;
+    return LowerFromWord(cp, LookupProperty(cp));
 }
 
 CodePoint CharToUpper(CodePoint cp) {
     if (!InCodeSpace(cp)) return replacement;
-    const uint32_t word = LookupProperty(cp);
-    return (word & PROP_HAS_UPPER) ? cp - CaseDeltaOf(word) : cp;
+    return UpperFromWord(cp, LookupProperty(cp));
 }
 
 CodePoint CharToTitle(CodePoint cp) {
     if (!InCodeSpace(cp)) return replacement;
-    const uint32_t word = LookupProperty(cp);
-    // The digraphs' upper and lower members: the titlecase member lies next to them.
-    if (word & PROP_TITLE_ADJACENT) return (word & PROP_HAS_UPPER) ? cp - 1 : cp + 1;
-    // A plain lowercase letter titlecases to its uppercase form.
-    if ((word & caseFlags) == PROP_HAS_UPPER) return cp - CaseDeltaOf(word);
-    return cp;
+    return TitleFromWord(cp, LookupProperty(cp));
 }
 
 CodePoint CharConvertCase(CodePoint cp, CaseMode mode) {

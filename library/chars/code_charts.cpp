@@ -33,7 +33,7 @@ int32_t GetCodeChart(CodePoint cp, uint32_t* firstOut, uint32_t* lastOut, char* 
     if (!InCodeSpace(cp)) {
         WriteName(CodeChartGapName, nameBuffer, nameSize);
         if (firstOut != nullptr) *firstOut = 0;
-        if (lastOut != nullptr) *lastOut = lastCodePoint;
+        if (lastOut != nullptr) *lastOut = ovix::utf8::kLastCodePoint;
         return -1;
     }
     const uint32_t chart = ChartOf(static_cast<uint32_t>(cp));

@@ -2,12 +2,11 @@
 #include <cstring>
 
 #include "ovix.h"
+#include "utf8_bytes.h"
+
+using ovix::utf8::IsTrail;
 
 namespace {
-
-bool IsTrail(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 // Four or more trail bytes cannot belong to a character that started before them.
 constexpr uint32_t maxLeadingTrails = 3;
@@ -19,7 +18,10 @@ int32_t UTF8CopyChars(char* dest, const char* source, uint32_t maxChars, uint32_
                       uint32_t* copied) {
     if (copied != nullptr) *copied = 0;
     if (dest == nullptr || source == nullptr) return -1;
-    // A size above 0x7FFFFFFF is a negative one and counts as none.
+    // A size above 0x7FFFFFFF is a negative one and counts as none. It is refused before
+    // the destination's trail bytes are stepped over, a deliberate order: either order
+    // answers -1 and writes nothing, but only this one keeps the step within `size`;
+    // read as unsigned, a negative size would let it look at bytes never offered.
     if (static_cast<int32_t>(size) <= 0) return -1;
 
     // Stepping over the destination's leading trail bytes uses up room; never look at

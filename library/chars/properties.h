@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
+#include "case_word.h"
 #include "ovix.h"
 #include "tables.h"
+#include "utf8_bytes.h"
 
 // Read as unsigned, a negative value lies above U+10FFFF. Both are outside the table
 // and get word 0 (Cn, no case mapping); callers that must answer them differently
 // test InCodeSpace first.
 inline bool InCodeSpace(CodePoint cp) {
-    return static_cast<uint32_t>(cp) <= lastCodePoint;
+    return static_cast<uint32_t>(cp) <= ovix::utf8::kLastCodePoint;
 }
 
 inline uint32_t LookupProperty(CodePoint cp) {
@@ -23,10 +25,6 @@ inline uint32_t LookupProperty(CodePoint cp) {
 
 inline uint32_t CategoryOf(uint32_t word) {
     return word & PROP_CATEGORY_MASK;
-}
-
-inline int32_t CaseDeltaOf(uint32_t word) {
-    return static_cast<int32_t>(word) >> PROP_DELTA_SHIFT;
 }
 
 #endif

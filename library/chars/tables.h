@@ -8,13 +8,12 @@
 #include <cstdint>
 
 #include "ovix.h"
-
-inline constexpr uint32_t lastCodePoint = 0x10FFFF;
+#include "utf8_bytes.h"
 
 // Property table: page index (one byte per 256 code points), pages of word numbers,
 // distinct property words. Word 0 is the all-zero word of unassigned code points.
 inline constexpr std::size_t propPageSize = 256;
-inline constexpr std::size_t propPageIndexSize = (lastCodePoint + 1) / propPageSize;
+inline constexpr std::size_t propPageIndexSize = (ovix::utf8::kLastCodePoint + 1) / propPageSize;
 inline constexpr std::size_t propPageCount = 136;
 inline constexpr std::size_t propWordCount = 198;
 

@@ -3,28 +3,10 @@
 
 #include <cstdint>
 
+#include "category_tests.h"
 #include "ovix.h"
 
 namespace {
-
-struct CategoryTest {
-    const char* name;
-    int32_t (*test)(CodePoint);
-    uint32_t mask;  // the categories for which it answers 1
-};
-
-const CategoryTest tests[] = {
-    {"IsLetter", IsLetter, 0x3E},
-    {"IsPunctuation", IsPunctuation, 0x03F80000},
-    {"IsDigit", IsDigit, 1u << Nd},
-    {"IsConnector", IsConnector, 1u << Pc},
-    {"IsSpace", IsSpace, 0x7000},
-    {"IsGraphic", IsGraphic, 0x3FF87FFE},
-    {"IsNonSpacing", IsNonSpacing, 1u << Mn},
-    {"IsLower", IsLower, 1u << Ll},
-    {"IsUpper", IsUpper, 1u << Lu},
-    {"IsTitle", IsTitle, 1u << Lt},
-};
 
 // Every category appears at least once, with the edge cases of the tests.
 TEST(Categories, AnswerByTheCategory) {
@@ -50,7 +32,7 @@ TEST(Categories, AnswerByTheCategory) {
         EXPECT_EQ(IsOfCategory(c.cp, ~bit), 0);
         EXPECT_EQ(IsOfCategory(c.cp, 0xFFFFFFFF), 1);
         EXPECT_EQ(IsOfCategory(c.cp, 0), 0);
-        for (const CategoryTest& t : tests) {
+        for (const CategoryTest& t : kCategoryTests) {
             EXPECT_EQ(t.test(c.cp), (t.mask & bit) ? 1 : 0) << t.name;
         }
     }
@@ -61,7 +43,7 @@ TEST(Categories, NothingHoldsOutsideTheCodeSpace) {
         SCOPED_TRACE(testing::Message() << cp);
         EXPECT_EQ(IsOfCategory(cp, 0xFFFFFFFF), 0);
         EXPECT_EQ(IsOfCategory(cp, 1), 0);
-        for (const CategoryTest& t : tests) EXPECT_EQ(t.test(cp), 0) << t.name;
+        for (const CategoryTest& t : kCategoryTests) EXPECT_EQ(t.test(cp), 0) << t.name;
     }
 }
 

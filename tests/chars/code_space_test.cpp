@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "category_tests.h"
 #include "ovix.h"
 #include "properties.h"
 #include "tables.h"
@@ -33,14 +34,6 @@ TEST(CodeSpace, EveryCodePoint) {
     Faults contained("GetCodeChart's chart contains the code point");
     Faults ascending("chart numbers rise one at a time, where a chart begins");
 
-    const struct {
-        int32_t (*test)(CodePoint);
-        uint32_t mask;
-    } tests[] = {{IsLetter, 0x3E},         {IsPunctuation, 0x03F80000}, {IsDigit, 1u << Nd},
-                 {IsConnector, 1u << Pc},  {IsSpace, 0x7000},           {IsGraphic, 0x3FF87FFE},
-                 {IsNonSpacing, 1u << Mn}, {IsLower, 1u << Ll},         {IsUpper, 1u << Lu},
-                 {IsTitle, 1u << Lt}};
-
     int32_t previousChart = 0;
     for (CodePoint cp = 0; cp <= 0x10FFFF; ++cp) {
         const uint32_t u = static_cast<uint32_t>(cp);
@@ -57,9 +50,9 @@ TEST(CodeSpace, EveryCodePoint) {
 
         if (IsOfCategory(cp, 0xFFFFFFFF) != 1) everyCategory.Add(u);
         const uint32_t category = CategoryOf(LookupProperty(cp));
-        for (const auto& t : tests) {
+        for (const CategoryTest& t : kCategoryTests) {
             if (t.test(cp) != static_cast<int32_t>((t.mask >> category) & 1)) {
-                ownCategory.Add(u, "category " + std::to_string(category));
+                ownCategory.Add(u, std::string(t.name) + ", category " + std::to_string(category));
                 break;
             }
         }

@@ -113,7 +113,7 @@ TEST(PropertyTable, WordsKeepTheirLayout) {
 TEST(PropertyTable, CountsByCaseFlags) {
     std::map<std::pair<uint32_t, uint32_t>, int> counts;  // (case flags, category)
     std::map<uint32_t, std::vector<uint32_t>> digraphs;   // case flags of the rare kinds
-    for (uint32_t cp = 0; cp <= lastCodePoint; ++cp) {
+    for (uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
         const uint32_t word = LookupProperty(static_cast<CodePoint>(cp));
         const uint32_t flags = word & (PROP_TITLE_ADJACENT | PROP_HAS_LOWER | PROP_HAS_UPPER);
         if (flags == 0) continue;

@@ -63,8 +63,10 @@ protected:
         ASSERT_GT(blocks_.size(), 5000u);
     }
     void TearDown() override {
-        for (const char* name :
-             {"UnicodeData.txt", "Blocks.txt", "property_tables.cpp", "code_chart_tables.cpp"}) {
+        // Files before the directories that hold them; remove() takes empty directories.
+        for (const char* name : {"UnicodeData.txt", "Blocks.txt", "property_tables.cpp",
+                                 "property_tables.cpp.tmp", "code_chart_tables.cpp/inside",
+                                 "code_chart_tables.cpp", "code_chart_tables.cpp.tmp"}) {
             std::remove((dir_ + "/" + name).c_str());
         }
         rmdir(dir_.c_str());
@@ -93,8 +95,28 @@ TEST_F(Tablegen, AcceptsTheUnicode10Files) {
     EXPECT_TRUE(Exists(dir_ + "/code_chart_tables.cpp"));
 }
 
+// UnicodeData.txt lines for unassigned code points of plane 5, in ascending order, that
+// together exceed what one byte can number: `count` lines of digits whose lowercase
+// mappings all lie at different distances (a new word each), or, with `spread`, one
+// letter on each of `count` pages at a different place on each (a new page each).
+std::string PlaneFiveLines(int count, bool spread) {
+    std::ostringstream lines;
+    lines << std::uppercase << std::hex;
+    for (int k = 0; k < count; ++k) {
+        const int cp = spread ? 0x50000 + k * 0x100 + k : 0x50000 + k;
+        if (spread) {
+            lines << cp << ";TEST LETTER;Lo;0;L;;;;;N;;;;;\n";
+        } else {
+            lines << cp << ";TEST DIGIT;Nd;0;L;;;;;N;;;;" << cp + k + 1 << ";\n";
+        }
+    }
+    return lines.str();
+}
+
 TEST_F(Tablegen, RefusesDamagedOrForeignData) {
     enum File { unicodeData, blocks };
+    const std::string tooManyWords = "\n" + PlaneFiveLines(70, false) + "E0001;";
+    const std::string tooManyPages = "\n" + PlaneFiveLines(130, true) + "E0001;";
     const struct {
         File file;
         const char* find;
@@ -111,12 +133,30 @@ TEST_F(Tablegen, RefusesDamagedOrForeignData) {
         {blocks, "0860..086F;", "0850..086F;", "Blocks.txt:24: the block does not follow"},
         {blocks, "0860..086F;", "0860-086F;", "Blocks.txt:24: expected \"first..last; name\""},
         {blocks, "0860..086F;", "0870..086F;", "Blocks.txt:24: the block ends before it begins"},
+        {blocks, "0860..086F; Syriac Supplement", "0860..086F; ",
+         "Blocks.txt:24: the block has no name"},
+        {blocks, "0860..086F; Syriac Supplement", "0860..086F; Syriac\tSupplement",
+         "Blocks.txt:24: a block name must be printable ASCII"},
+        {blocks, "0860..086F; Syriac Supplement", "0860..086F; Syriac Supplement\x7F",
+         "Blocks.txt:24: a block name must be printable ASCII"},
+        // Specials moved past U+10000: the counts hold, but the linear search would begin
+        // at the wrong chart.
+        {blocks,
+         "FF00..FFEF; Halfwidth and Fullwidth Forms\nFFF0..FFFF; Specials\n"
+         "10000..1007F; Linear B Syllabary\n",
+         "FF00..FFFF; Halfwidth and Fullwidth Forms\n10000..1003F; Linear B Syllabary\n"
+         "10040..1007F; Specials\n",
+         "chart 164 begins at 10000, not at FFF0"},
         // UnicodeData.txt
         {unicodeData, "\n1CC0;",
          "\n1C90;GEORGIAN MTAVRULI CAPITAL LETTER AN;Lu;0;L;;;;;N;;;;10D0;\n1CC0;",
          "199 distinct property words where Unicode 10.0.0 has 198"},
         {unicodeData, "\nE0001;", "\n50000;LATER LETTER;Lo;0;L;;;;;N;;;;;\nE0001;",
          "137 distinct property pages where Unicode 10.0.0 has 136"},
+        {unicodeData, "\nE0001;", tooManyWords.c_str(),
+         "268 distinct property words, too many for a one-byte word number"},
+        {unicodeData, "\nE0001;", tooManyPages.c_str(),
+         "266 distinct property pages, too many for a one-byte page number"},
         {unicodeData, "0041;LATIN CAPITAL LETTER A;Lu;0;L;;;;;N;;;;0061;",
          "0041;LATIN CAPITAL LETTER A;Lu;0;L;;;;;N;;;0061;",
          "UnicodeData.txt:66: expected 15 fields separated by ';', found 14"},
@@ -132,6 +172,8 @@ TEST_F(Tablegen, RefusesDamagedOrForeignData) {
          "expected the Last line of the range <CJK Ideograph>"},
         {unicodeData, "4E00;<CJK Ideograph, First>;Lo;0;L;;;;;N;;;;;\n", "",
          "a Last line without its First line"},
+        {unicodeData, "10FFFD;<Plane 16 Private Use, Last>;Co;0;L;;;;;N;;;;;\n", "",
+         "UnicodeData.txt: the file ends inside the range <Plane 16 Private Use>"},
         {unicodeData, "9FEA;<CJK Ideograph, Last>;Lo;", "9FEA;<CJK Ideograph, Last>;Lm;",
          "the range <CJK Ideograph> changes its category"},
         {unicodeData, "9FEA;<CJK Ideograph, Last>;Lo;0;L;;;;;N;;;;;",
@@ -155,6 +197,37 @@ TEST_F(Tablegen, RefusesDamagedOrForeignData) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(WroteSources());
     }
+}
+
+// A source that cannot be written or renamed leaves no new source beside an old one.
+TEST_F(Tablegen, WritesBothSourcesOrNeither) {
+    Outcome run = Generate(unicodeData_, blocks_);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string properties = dir_ + "/property_tables.cpp";
+    const std::string charts = dir_ + "/code_chart_tables.cpp";
+    const std::string oldSource = "// an older source\n";
+
+    // The second temporary file cannot be created: the first source stays as it was.
+    WriteFile(properties, oldSource);
+    ASSERT_EQ(mkdir((charts + ".tmp").c_str(), 0700), 0);
+    run = RunGenerator(dir_ + "/UnicodeData.txt", dir_ + "/Blocks.txt", dir_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("cannot create " + charts + ".tmp"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(properties), oldSource);
+    EXPECT_FALSE(Exists(properties + ".tmp"));
+    ASSERT_EQ(rmdir((charts + ".tmp").c_str()), 0);
+
+    // The second source cannot take its name: the first, already renamed, goes again.
+    ASSERT_EQ(std::remove(charts.c_str()), 0);
+    ASSERT_EQ(mkdir(charts.c_str(), 0700), 0);
+    WriteFile(charts + "/inside", "");
+    run = RunGenerator(dir_ + "/UnicodeData.txt", dir_ + "/Blocks.txt", dir_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("cannot rename " + charts + ".tmp to " + charts), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(Exists(properties));
+    EXPECT_FALSE(Exists(properties + ".tmp"));
+    EXPECT_FALSE(Exists(charts + ".tmp"));
 }
 
 TEST_F(Tablegen, RefusesMissingInputAndWrongUse) {

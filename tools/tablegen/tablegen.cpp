@@ -5,7 +5,10 @@
 //
 // Writes property_tables.cpp and code_chart_tables.cpp into the output directory. Data
 // that does not give exactly the tables of that version (another version, a damaged or
-// hand-edited file) stops the run with a message, and nothing is written.
+// hand-edited file) stops the run with a message, and nothing is written. Both sources
+// are written under temporary names and renamed only when both are complete, so a write
+// that fails changes no source; should the second rename fail, the first source is
+// removed again rather than left beside an older second one.
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -18,9 +21,13 @@
 #include <string_view>
 #include <vector>
 
+#include "case_word.h"
 #include "tables.h"
+#include "utf8_bytes.h"
 
 namespace {
+
+using ovix::utf8::kLastCodePoint;
 
 constexpr const char* gapName = " ----- ";
 
@@ -85,7 +92,7 @@ bool ParseCodePoint(std::string_view text, uint32_t& value) {
         }
         value = value * 16 + digit;
     }
-    return value <= lastCodePoint;
+    return value <= kLastCodePoint;
 }
 
 // In the order of the GeneralCategory numbers.
@@ -111,8 +118,8 @@ struct CharData {
 };
 
 std::vector<CharData> ReadUnicodeData(const std::string& path) {
-    std::vector<CharData> chars(lastCodePoint + 1);
-    for (uint32_t cp = 0; cp <= lastCodePoint; ++cp) chars[cp] = {Cn, cp, cp, cp};
+    std::vector<CharData> chars(kLastCodePoint + 1);
+    for (uint32_t cp = 0; cp <= kLastCodePoint; ++cp) chars[cp] = {Cn, cp, cp, cp};
 
     const std::vector<std::string> lines = ReadLines(path);
     int64_t previous = -1;
@@ -211,19 +218,12 @@ uint32_t PropertyWord(uint32_t cp, const CharData& data) {
         Fail("U+" + Hex(cp) + ": case distance " + std::to_string(delta) +
              " does not fit the 17-bit delta");
     }
-    const uint32_t word = data.category | flags | (static_cast<uint32_t>(delta) << 15);
+    const uint32_t word =
+        data.category | flags | (static_cast<uint32_t>(delta) << PROP_DELTA_SHIFT);
 
-    const int32_t d = static_cast<int32_t>(word) >> 15;
-    const int32_t lower = (word & PROP_HAS_LOWER) ? c + d : c;
-    const int32_t upper = (word & PROP_HAS_UPPER) ? c - d : c;
-    int32_t title = c;
-    if (word & PROP_TITLE_ADJACENT) {
-        title = (word & PROP_HAS_UPPER) ? c - 1 : c + 1;
-    } else if ((word & (PROP_TITLE_ADJACENT | PROP_HAS_LOWER | PROP_HAS_UPPER)) == PROP_HAS_UPPER) {
-        title = c - d;
-    }
-    if (lower != static_cast<int32_t>(data.lower) || upper != static_cast<int32_t>(data.upper) ||
-        title != static_cast<int32_t>(data.title)) {
+    if (LowerFromWord(c, word) != static_cast<int32_t>(data.lower) ||
+        UpperFromWord(c, word) != static_cast<int32_t>(data.upper) ||
+        TitleFromWord(c, word) != static_cast<int32_t>(data.title)) {
         Fail("U+" + Hex(cp) + ": the property word cannot express its case mappings (upper " +
              Hex(data.upper) + ", lower " + Hex(data.lower) + ", title " + Hex(data.title) + ")");
     }
@@ -244,7 +244,7 @@ PropertyTables BuildPropertyTables(const std::string& path, const std::vector<Ch
     tables.words.push_back(0);
     std::map<uint32_t, std::size_t> wordNumbers{{0, 0}};
     std::vector<std::size_t> numbers(chars.size());
-    for (uint32_t cp = 0; cp <= lastCodePoint; ++cp) {
+    for (uint32_t cp = 0; cp <= kLastCodePoint; ++cp) {
         const uint32_t word = PropertyWord(cp, chars[cp]);
         const auto [entry, added] = wordNumbers.emplace(word, tables.words.size());
         if (added) tables.words.push_back(word);
@@ -345,7 +345,7 @@ CodeChartTables BuildCodeChartTables(const std::string& path, const std::vector<
         tables.charts.push_back(block);
         next = block.last + 1;
     }
-    addGapTo(lastCodePoint);
+    addGapTo(kLastCodePoint);
 
     if (gaps != codeChartGapCount) {
         Fail(path + ": the blocks leave " + std::to_string(gaps) +
@@ -440,19 +440,46 @@ std::string CodeChartSource(const CodeChartTables& tables) {
     return out;
 }
 
-// Through a temporary name, so that an interrupted run leaves no half-written source.
-void WriteFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) Fail("cannot create " + temporary + ": " + std::strerror(errno));
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) {
-        std::remove(temporary.c_str());
-        Fail("cannot write " + temporary);
+struct OutputFile {
+    std::string path;
+    std::string text;
+};
+
+// The first `count` temporary files, which this run created.
+void RemoveTemporaries(const std::vector<OutputFile>& files, std::size_t count) {
+    for (std::size_t n = 0; n < count; ++n) std::remove((files[n].path + ".tmp").c_str());
+}
+
+// Every file is written under a temporary name first, and only when all are complete do
+// they take their own names: a failed run leaves no half-written source, and no new
+// source beside an old one that it would not match.
+void WriteFiles(const std::vector<OutputFile>& files) {
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        const std::string temporary = files[n].path + ".tmp";
+        std::FILE* out = std::fopen(temporary.c_str(), "wb");
+        if (!out) {
+            const std::string reason = std::strerror(errno);
+            RemoveTemporaries(files, n);
+            Fail("cannot create " + temporary + ": " + reason);
+        }
+        const std::string& text = files[n].text;
+        const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (std::fclose(out) != 0 || !written) {
+            RemoveTemporaries(files, n + 1);
+            Fail("cannot write " + temporary);
+        }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        Fail("cannot rename " + temporary + " to " + path + ": " + std::strerror(errno));
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        const std::string temporary = files[n].path + ".tmp";
+        if (std::rename(temporary.c_str(), files[n].path.c_str()) != 0) {
+            const std::string reason = std::strerror(errno);
+            // The sources renamed so far would stand beside older ones: take them back.
+            for (std::size_t done = 0; done < n; ++done) std::remove(files[done].path.c_str());
+            for (std::size_t left = n; left < files.size(); ++left) {
+                std::remove((files[left].path + ".tmp").c_str());
+            }
+            Fail("cannot rename " + temporary + " to " + files[n].path + ": " + reason);
+        }
     }
 }
 
@@ -471,7 +498,7 @@ int main(int argc, char** argv) {
     const PropertyTables properties =
         BuildPropertyTables(unicodeData, ReadUnicodeData(unicodeData));
 
-    WriteFile(outputDirectory + "/property_tables.cpp", PropertySource(properties));
-    WriteFile(outputDirectory + "/code_chart_tables.cpp", CodeChartSource(charts));
+    WriteFiles({{outputDirectory + "/property_tables.cpp", PropertySource(properties)},
+                {outputDirectory + "/code_chart_tables.cpp", CodeChartSource(charts)}});
     return 0;
 }

@@ -1,0 +1,35 @@
+// How a property word gives the simple case mappings of its code point. The library's
+// case mapping and the table generator's round-trip check read words through this one
+// definition, so every word the generator accepts maps in the library exactly as the
+// data it came from says. Needs nothing beyond <cstdint> and the constants of ovix.h.
+#ifndef OVIX_CHARS_CASE_WORD_H
+#define OVIX_CHARS_CASE_WORD_H
+
+#include <cstdint>
+
+#include "ovix.h"
+
+// The signed 17-bit distance between the case partners, from the word's top bits.
+constexpr int32_t CaseDeltaOf(uint32_t word) {
+    return static_cast<int32_t>(word) >> PROP_DELTA_SHIFT;
+}
+
+constexpr int32_t LowerFromWord(int32_t cp, uint32_t word) {
+    return (word & PROP_HAS_LOWER) ? cp + CaseDeltaOf(word) : cp;
+}
+
+constexpr int32_t UpperFromWord(int32_t cp, uint32_t word) {
+    return (word & PROP_HAS_UPPER) ? cp - CaseDeltaOf(word) : cp;
+}
+
+constexpr int32_t TitleFromWord(int32_t cp, uint32_t word) {
+    // The digraphs' upper and lower members: the titlecase member lies next to them.
+    if (word & PROP_TITLE_ADJACENT) return (word & PROP_HAS_UPPER) ? cp - 1 : cp + 1;
+    // A plain lowercase letter titlecases to its uppercase form; the titlecase digraphs
+    // themselves (both flags) and everything else stay as they are.
+    constexpr uint32_t caseFlags = PROP_TITLE_ADJACENT | PROP_HAS_LOWER | PROP_HAS_UPPER;
+    if ((word & caseFlags) == PROP_HAS_UPPER) return cp - CaseDeltaOf(word);
+    return cp;
+}
+
+#endif
