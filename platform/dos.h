@@ -103,12 +103,13 @@ BPTR Output(void);
 int32_t IoErr(void);
 int32_t SetIoErr(int32_t code); /* returns the previous code */
 
-/* "header: text", or "text" without a header, cut to fit size bytes with its zero
- * byte; returns the length written. Code 0 writes an empty text and returns 0. An
- * unknown code reads "Error code N". */
+/* The header exactly as given (nothing is put between it and the text, so a header
+ * brings its own ": "), then the code's text; without a header the text alone. Cut
+ * to fit size bytes with its zero byte; returns the length written. Code 0 writes an
+ * empty text and returns 0. An unknown code reads "Error code N". */
 int32_t Fault(int32_t code, const char* header, char* buffer, int32_t size);
-/* Fault's text and a line end on Output(); nothing for code 0. Leaves IoErr() at the
- * code. DOSTRUE when something was printed. */
+/* Fault's whole text and a line end on Output(); nothing for code 0. Leaves IoErr()
+ * at the code. DOSTRUE when the line was printed. */
 int32_t PrintFault(int32_t code, const char* header);
 
 /* Formatted output: "%s" (a null pointer prints nothing), "%d" "%ld", "%u" "%lu",

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -49,8 +50,20 @@ constexpr FaultText kFaultTexts[] = {
     {ERROR_BREAK, "***Break"},
 };
 
+// Room for an unknown code spelled out: "Error code " and the longest 32-bit number.
+constexpr size_t kSpelledOutSize = 32;
+
+// The longest text of any code, so that a buffer sized by it never cuts one.
+constexpr size_t LongestFaultText() {
+    size_t longest = kSpelledOutSize - 1;
+    for (const FaultText& entry : kFaultTexts) {
+        longest = std::max(longest, std::char_traits<char>::length(entry.text));
+    }
+    return longest;
+}
+
 // The text of a code without its header; unknown codes are spelled out into spare.
-const char* FaultBody(int32_t code, char (&spare)[32]) {
+const char* FaultBody(int32_t code, char (&spare)[kSpelledOutSize]) {
     for (const FaultText& entry : kFaultTexts) {
         if (entry.code == code) return entry.text;
     }
@@ -139,11 +152,10 @@ extern "C" int32_t Fault(int32_t code, const char* header, char* buffer, int32_t
         length += n;
     };
     if (code != 0) {
-        char spare[32];
-        if (header != nullptr) {
-            append(header);
-            append(": ");
-        }
+        char spare[kSpelledOutSize];
+        // The header is the caller's own, separator included: callers differ in
+        // what they put between it and the text.
+        if (header != nullptr) append(header);
         append(FaultBody(code, spare));
     }
     buffer[length] = '\0';
@@ -152,22 +164,25 @@ extern "C" int32_t Fault(int32_t code, const char* header, char* buffer, int32_t
 
 extern "C" int32_t PrintFault(int32_t code, const char* header) {
     if (code == 0) return DOSFALSE;
-    char spare[32];
-    const char* body = FaultBody(code, spare);
-    int fd = dos::DescriptorOf(Output());
+    size_t headerLength = header != nullptr ? std::strlen(header) : 0;
+    // The header, the longest text, the line end and Fault's zero byte.
+    size_t size = headerLength + LongestFaultText() + 2;
+    char local[256];
+    std::unique_ptr<char[]> grown;
+    char* line = local;
+    if (size > sizeof local) {
+        grown.reset(size <= static_cast<size_t>(INT32_MAX) ? new (std::nothrow) char[size]
+                                                           : nullptr);
+        line = grown.get();
+    }
     bool written = false;
-    if (fd >= 0) {
-        try {
-            std::string line = header != nullptr ? std::string(header) + ": " : std::string();
-            line += body;
-            line += '\n';
-            written = dos::WriteAll(fd, line.data(), line.size());
-        } catch (const std::bad_alloc&) {
-            // Without room for one line, print it in pieces.
-            written = (header == nullptr || (dos::WriteAll(fd, header, std::strlen(header)) &&
-                                             dos::WriteAll(fd, ": ", 2))) &&
-                      dos::WriteAll(fd, body, std::strlen(body)) && dos::WriteAll(fd, "\n", 1);
-        }
+    if (line != nullptr) {
+        // One byte short of the buffer, so that the line end still fits.
+        auto length =
+            static_cast<size_t>(Fault(code, header, line, static_cast<int32_t>(size - 1)));
+        line[length++] = '\n';
+        int fd = dos::DescriptorOf(Output());
+        written = fd >= 0 && dos::WriteAll(fd, line, length);
     }
     taskError = code;
     return written ? DOSTRUE : DOSFALSE;

@@ -1,7 +1,9 @@
 // Fault texts, and PrintFault on standard output.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dos.h"
 #include "platform_test_support.h"
@@ -14,20 +16,23 @@ struct FaultCase {
     const char* expected;
 };
 
+// Headers are printed verbatim: a program's header carries its own separator, as the
+// Transcoder's "INTYPE / OUTTYPE: " does.
 const FaultCase kFaultCases[] = {
     {ERROR_NO_FREE_STORE, nullptr, "not enough memory"},
-    {ERROR_BAD_TEMPLATE, "INTYPE / OUTTYPE", "INTYPE / OUTTYPE: bad template"},
+    {ERROR_BAD_TEMPLATE, "INTYPE / OUTTYPE: ", "INTYPE / OUTTYPE: bad template"},
     {ERROR_BAD_NUMBER, nullptr, "bad number"},
     {ERROR_REQUIRED_ARG_MISSING, nullptr, "required argument missing"},
     {ERROR_TOO_MANY_ARGS, nullptr, "wrong number of arguments"},
     {ERROR_FILE_NOT_OBJECT, nullptr, "file is not an object"},
     {ERROR_INVALID_RESIDENT_LIBRARY, nullptr, "invalid resident library"},
-    {ERROR_OBJECT_NOT_FOUND, "Can't open", "Can't open: object not found"},
+    {ERROR_OBJECT_NOT_FOUND, "Can't open - ", "Can't open - object not found"},
     {ERROR_OBJECT_WRONG_TYPE, nullptr, "object is of wrong type"},
     {ERROR_BREAK, nullptr, "***Break"},
     {9999, nullptr, "Error code 9999"},
-    {-3, "x", "x: Error code -3"},
-    {ERROR_SEEK_ERROR, "", ": seek error"},
+    {-3, "x", "xError code -3"},
+    {INT32_MIN, nullptr, "Error code -2147483648"},
+    {ERROR_SEEK_ERROR, "", "seek error"},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
@@ -94,10 +99,24 @@ TEST(Fault, EveryNamedCodeHasItsOwnText) {
     }
 }
 
+// A header longer than any line buffer kept at hand is neither cut nor lost.
+TEST(PrintFault, LongHeaderIsPrintedWhole) {
+    for (size_t size : {100u, 221u, 222u, 223u, 4096u, 100000u}) {
+        std::string header(size, 'h');
+        header.back() = ' ';
+        CapturedStdout captured;
+        EXPECT_EQ(PrintFault(ERROR_DISK_FULL, header.c_str()), DOSTRUE) << size;
+        EXPECT_EQ(captured.Text(), header + "disk is full\n") << size;
+    }
+}
+
 TEST(Fault, CutsToTheBuffer) {
     char buffer[8] = "xxxxxxx";
-    EXPECT_EQ(Fault(ERROR_OBJECT_NOT_FOUND, "Header", buffer, sizeof buffer), 7);
-    EXPECT_STREQ(buffer, "Header:");
+    EXPECT_EQ(Fault(ERROR_OBJECT_NOT_FOUND, "Head: ", buffer, sizeof buffer), 7);
+    EXPECT_STREQ(buffer, "Head: o");
+    char cut[16] = "xxxxxxxxxxxxxxx";
+    EXPECT_EQ(Fault(ERROR_OBJECT_NOT_FOUND, "A long header: ", cut, 9), 8);
+    EXPECT_STREQ(cut, "A long h");
     char one[1] = {'x'};
     EXPECT_EQ(Fault(ERROR_BREAK, nullptr, one, 1), 0);
     EXPECT_EQ(one[0], '\0');
