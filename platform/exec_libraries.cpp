@@ -20,10 +20,21 @@ namespace {
 
 constexpr uint16_t kSystemVersion = 53;
 
-struct ExecBase systemBase = {
-    {{nullptr, nullptr, NT_LIBRARY, 0, "exec.library"}, 0, 0, 0, 0, kSystemVersion, 0,
-     nullptr, 0, 1},
-    {},
+constexpr struct Library SystemLibraryNode() {
+    struct Library node = {};
+    node.lib_Node.ln_Type = NT_LIBRARY;
+    node.lib_Node.ln_Name = "exec.library";
+    node.lib_Version = kSystemVersion;
+    node.lib_OpenCnt = 1;
+    return node;
+}
+
+// The library list is usable from the first instruction: its sentinels point at each
+// other through constant initialisation, so no caller has to open a library first.
+constinit struct ExecBase systemBase = {
+    SystemLibraryNode(),
+    {{&systemBase.LibList.lh_TailNode, nullptr, 0, 0, nullptr},
+     {nullptr, &systemBase.LibList.lh_HeadNode, 0, 0, nullptr}},
 };
 
 struct ExecIFace systemInterface = {
@@ -55,10 +66,6 @@ struct LoadedLibrary {
 std::vector<LoadedLibrary>& LoadedLibraries() {
     static auto* libraries = new std::vector<LoadedLibrary>;
     return *libraries;
-}
-
-void EnsureLibraryList() {
-    if (systemBase.LibList.lh_HeadNode.ln_Succ == nullptr) NewList(&systemBase.LibList);
 }
 
 LoadedLibrary* FindLoaded(const struct Library* base) {
@@ -143,8 +150,8 @@ struct Library* MakeLibrary(const struct LibraryCreation& creation) {
     if (block == nullptr) return nullptr;
     auto* base = reinterpret_cast<struct Library*>(block + negativeSize);
     auto** vectors = reinterpret_cast<void**>(base);
-    for (size_t k = 1; k <= creation.vectorCount; ++k) vectors[-static_cast<ptrdiff_t>(k)] =
-        creation.vectors[k - 1];
+    for (size_t k = 1; k <= creation.vectorCount; ++k)
+        vectors[-static_cast<ptrdiff_t>(k)] = creation.vectors[k - 1];
     base->lib_NegSize = static_cast<uint16_t>(negativeSize);
     base->lib_PosSize = static_cast<uint16_t>(creation.baseSize);
 
@@ -164,8 +171,7 @@ struct Library* MakeLibrary(const struct LibraryCreation& creation) {
 }
 
 struct LibraryManagerInterface* Manager(const struct Library* library) {
-    return reinterpret_cast<struct LibraryManagerInterface*>(
-        FindInterface(library, "__library"));
+    return reinterpret_cast<struct LibraryManagerInterface*>(FindInterface(library, "__library"));
 }
 
 // Asks an idle library to unload itself and lets go of its code when it did.
@@ -202,7 +208,6 @@ struct ExecIFace* IExec = &systemInterface;
 extern "C" struct Library* OpenLibrary(const char* name, uint32_t version) {
     // A library is named, not located: a path would bypass the search order.
     if (name == nullptr || *name == '\0' || std::strchr(name, '/') != nullptr) return nullptr;
-    EnsureLibraryList();
     auto* library = reinterpret_cast<struct Library*>(FindName(&systemBase.LibList, name));
     if (library == nullptr) library = LoadLibrary(name);
     if (library == nullptr) return nullptr;
