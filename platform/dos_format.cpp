@@ -15,7 +15,7 @@ constexpr size_t kMaxFieldWidth = 1 << 16;
 
 constexpr size_t kUncounted = static_cast<size_t>(-1);
 
-struct FieldSpec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     bool space = false;
@@ -57,7 +57,7 @@ void Pad(std::string& out, size_t count, char fill) {
 }
 
 // Places body (with its sign or none) into the field's width.
-void EmitField(std::string& out, const FieldSpec& conversion, const std::string& sign,
+void EmitField(std::string& out, const Conversion& conversion, const std::string& sign,
                const std::string& body, bool zeroPadAllowed) {
     size_t length = sign.size() + body.size();
     size_t padding = conversion.width > length ? conversion.width - length : 0;
@@ -76,7 +76,7 @@ void EmitField(std::string& out, const FieldSpec& conversion, const std::string&
     }
 }
 
-std::string Digits(uint64_t value, unsigned base, bool upper, const FieldSpec& conversion) {
+std::string Digits(uint64_t value, unsigned base, bool upper, const Conversion& conversion) {
     const char* alphabet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     std::string digits;
     while (value != 0) {
@@ -88,7 +88,7 @@ std::string Digits(uint64_t value, unsigned base, bool upper, const FieldSpec& c
     return digits;
 }
 
-void EmitSigned(std::string& out, const FieldSpec& conversion, IPTR raw) {
+void EmitSigned(std::string& out, const Conversion& conversion, IPTR raw) {
     int64_t value = conversion.wide ? static_cast<int64_t>(raw)
                                     : static_cast<int64_t>(static_cast<int32_t>(raw));
     uint64_t magnitude =
@@ -98,7 +98,7 @@ void EmitSigned(std::string& out, const FieldSpec& conversion, IPTR raw) {
               !conversion.hasPrecision);
 }
 
-void EmitUnsigned(std::string& out, const FieldSpec& conversion, IPTR raw, unsigned base,
+void EmitUnsigned(std::string& out, const Conversion& conversion, IPTR raw, unsigned base,
                   bool upper) {
     uint64_t value = conversion.wide ? static_cast<uint64_t>(raw)
                                      : static_cast<uint64_t>(static_cast<uint32_t>(raw));
@@ -106,7 +106,7 @@ void EmitUnsigned(std::string& out, const FieldSpec& conversion, IPTR raw, unsig
               !conversion.hasPrecision);
 }
 
-void EmitText(std::string& out, const FieldSpec& conversion, const char* text) {
+void EmitText(std::string& out, const Conversion& conversion, const char* text) {
     std::string body;
     if (text != nullptr) {
         size_t length =
@@ -126,7 +126,7 @@ void Format(std::string& out, const char* format, ValueSource& values) {
         }
         out.append(at, percent);
         const char* field = percent + 1;
-        FieldSpec conversion;
+        Conversion conversion;
         for (;; ++field) {
             if (*field == '-') {
                 conversion.left = true;
