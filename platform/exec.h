@@ -89,15 +89,15 @@ struct LibraryManagerInterface {
 struct InterfaceTemplate {
     const char* name;
     uint32_t version;
-    size_t functionCount;    /* function pointers that follow Obtain .. Clone */
-    void* const* functions;  /* Obtain, Release, Expunge, Clone, then its own */
+    size_t functionCount;   /* function pointers that follow Obtain .. Clone */
+    void* const* functions; /* Obtain, Release, Expunge, Clone, then its own */
 };
 
 struct ExecBase;
 struct ExecIFace;
 
 typedef struct Library* (*LibraryInitFunction)(struct Library* base, BPTR segList,
-                                                struct ExecIFace* exec);
+                                               struct ExecIFace* exec);
 
 struct LibraryCreation {
     size_t baseSize;
@@ -141,8 +141,8 @@ struct ExecIFace {
     struct ExecBase* SysBase;
     struct Library* (*OpenLibrary)(const char* name, uint32_t version);
     void (*CloseLibrary)(struct Library* library);
-    struct Interface* (*GetInterface)(struct Library* library, const char* name,
-                                      uint32_t version, void* options);
+    struct Interface* (*GetInterface)(struct Library* library, const char* name, uint32_t version,
+                                      void* options);
     void (*DropInterface)(struct Interface* iface);
     void* (*AllocVec)(uint32_t size, uint32_t flags);
     void (*FreeVec)(void* block);
@@ -168,15 +168,18 @@ struct Interface* GetInterface(struct Library* library, const char* name, uint32
 void DropInterface(struct Interface* iface);
 void DeleteLibrary(struct Library* library);
 
-/* Lists. */
+/* Lists. FindName gives the first node of that name, or null (also for a null name). */
 void NewList(struct List* list);
 void AddTail(struct List* list, struct Node* node);
 void Remove(struct Node* node);
 struct Node* FindName(struct List* list, const char* name);
 
-/* Memory. AllocVec's block remembers its size; AllocMem's caller remembers it. */
+/* Memory. AllocVec's block remembers its size; AllocMem's caller remembers it. A size
+ * of 0 gives null. */
 void* AllocVec(uint32_t size, uint32_t flags);
 void FreeVec(void* block);
+/* The size AllocVec was asked for, read from the block itself; 0 for null. */
+uint32_t VecSize(const void* block);
 void* AllocMem(uint32_t size, uint32_t flags);
 void FreeMem(void* block, uint32_t size);
 void CopyMem(const void* source, void* dest, uint32_t size);

@@ -25,6 +25,7 @@ extern "C" void Remove(struct Node* node) {
 }
 
 extern "C" struct Node* FindName(struct List* list, const char* name) {
+    if (name == nullptr) return nullptr;
     for (struct Node* node = list->lh_HeadNode.ln_Succ; node->ln_Succ != nullptr;
          node = node->ln_Succ) {
         if (node->ln_Name != nullptr && std::strcmp(node->ln_Name, name) == 0) return node;

@@ -30,12 +30,19 @@ extern "C" void FreeVec(void* block) {
     std::free(static_cast<VecHeader*>(block) - 1);
 }
 
+extern "C" uint32_t VecSize(const void* block) {
+    if (block == nullptr) return 0;
+    return (static_cast<const VecHeader*>(block) - 1)->size;
+}
+
 extern "C" void* AllocMem(uint32_t size, uint32_t flags) {
     if (size == 0) return nullptr;
     return (flags & MEMF_CLEAR) ? std::calloc(1, size) : std::malloc(size);
 }
 
-extern "C" void FreeMem(void* block, uint32_t /*size*/) { std::free(block); }
+extern "C" void FreeMem(void* block, uint32_t /*size*/) {
+    std::free(block);
+}
 
 extern "C" void CopyMem(const void* source, void* dest, uint32_t size) {
     if (size != 0) std::memcpy(dest, source, size);
