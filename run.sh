@@ -5,8 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-packages.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVIX_BUILD_TESTS=OFF >/dev/null
-cmake --build build/release >/dev/null
+# Quiet when all goes well; the whole output of a step that fails.
+./scripts/quietly.sh cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DOVIX_BUILD_TESTS=OFF
+./scripts/quietly.sh cmake --build build/release
 if [ $# -eq 0 ]; then
     echo "ChartStat data/sample.txt"
     exec build/release/bin/ChartStat data/sample.txt

@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 for variant in debug asan; do
     options=(-DCMAKE_BUILD_TYPE=Debug)
     [ "$variant" = asan ] && options+=(-DOVIX_SANITIZE=ON)
-    cmake -S . -B "build/$variant" -G Ninja "${options[@]}" >/dev/null
+    ./scripts/quietly.sh cmake -S . -B "build/$variant" -G Ninja "${options[@]}"
     cmake --build "build/$variant"
     ctest --test-dir "build/$variant" --output-on-failure -j2
 done

@@ -9,5 +9,7 @@ command -v g++ >/dev/null || needed+=(g++)
 if [ ${#needed[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get install -y "${needed[@]}"
+    # A fresh system has empty package lists: nothing could be found without them.
+    $sudo apt-get update
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${needed[@]}"
 fi

@@ -9,3 +9,5 @@ ovix_warnings(platform_loader_tests)
 gtest_discover_tests(platform_loader_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "OVIX_LIBS=")
 
+# The set-up scripts have no test folder of their own.
+add_test(NAME SetupScripts COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/scripts_test.sh)
