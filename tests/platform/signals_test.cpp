@@ -52,7 +52,8 @@ TEST(Delay, WaitsFiftiethsOfASecond) {
     start = std::chrono::steady_clock::now();
     Delay(0);
     Delay(-10);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    // Far below what a misread count would wait, with room for a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(95));
 }
 
 }  // namespace
