@@ -17,11 +17,4 @@ struct ChartCount {
     char name[kChartNameSize];
 };
 
-// The file's bytes, later its UTF-8 text, always followed by at least 4 zero bytes.
-struct TextBuffer {
-    uint8_t* block;  // from AllocVec
-    uint8_t* text;   // the text within the block
-    uint32_t size;   // bytes of text
-};
-
 #endif

@@ -6,6 +6,7 @@
 #include "exec.h"
 #include "load_file.h"
 #include "make_utf8.h"
+#include "open_ovix.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ int32_t Analyse(struct OvixIFace* ovix, const char* path) {
     TextBuffer buffer;
     if (int32_t error = LoadFile(path, &buffer)) {
         Printf("Can't access file: \"%s\"\n", path);
-        return error;
+        // A file too large for 32-bit sizes is, to ChartStat, one it has no memory for.
+        return error == ERROR_OBJECT_TOO_LARGE ? ERROR_NO_FREE_STORE : error;
     }
     EncodingId encoding = ovix->DetectEncoding(ovix, buffer.text, buffer.text + buffer.size);
     RemoveByteOrderMark(ovix, &buffer, encoding);
@@ -49,23 +51,10 @@ int main(int argc, char** argv) {
         return IoErr();
     }
 
-    struct Library* library = OpenLibrary(OVIX_LIBRARY_NAME, 4);
-    if (library == nullptr) {
-        Printf("Unable to open Ovix-Library!\n");
-        return ERROR_INVALID_RESIDENT_LIBRARY;
-    }
-    auto* ovix = reinterpret_cast<struct OvixIFace*>(
-        GetInterface(library, OVIX_MAIN_INTERFACE_NAME, OVIX_MAIN_INTERFACE_VERSION, nullptr));
-    if (ovix == nullptr) {
-        CloseLibrary(library);
-        Printf("Unable to open interface \"IOvix\"!");
-        return ERROR_INVALID_RESIDENT_LIBRARY;
-    }
-
-    int32_t result = Analyse(ovix, argv[1]);
-
-    DropInterface(reinterpret_cast<struct Interface*>(ovix));
-    CloseLibrary(library);
+    OvixHandle handle;
+    if (!OpenOvix(4, &handle)) return ERROR_INVALID_RESIDENT_LIBRARY;
+    int32_t result = Analyse(handle.ovix, argv[1]);
+    CloseOvix(&handle);
     SetIoErr(result);
     return IoErr();
 }

@@ -6,11 +6,6 @@
 
 namespace {
 
-// Zero bytes in front of the text: a decoder that meets a stray trail byte at the start
-// steps back up to 3 bytes looking for its lead byte, and must find zeros there rather
-// than memory of someone else's.
-constexpr uint32_t kFrontGuard = 8;
-
 // Examines the path: its size, or an error number.
 int32_t ExamineFile(const char* path, int64_t* size) {
     auto* info =
@@ -44,27 +39,24 @@ int32_t LoadFile(const char* path, TextBuffer* buffer) {
     if (int32_t error = ExamineFile(path, &size)) return error;
 
     // Sizes and reads are 32-bit: a larger file cannot be held, which is said, not cut.
-    uint64_t blockSize = kFrontGuard + RoundUp(static_cast<uint64_t>(size) + 4, 8);
-    if (size < 0 || size > INT32_MAX || blockSize > UINT32_MAX) return ERROR_NO_FREE_STORE;
+    uint64_t capacity = RoundUp(static_cast<uint64_t>(size) + kTrailingZeros, 8);
+    if (size < 0 || size > INT32_MAX || capacity + kFrontGuard > UINT32_MAX)
+        return ERROR_OBJECT_TOO_LARGE;
 
     BPTR file = Open(path, MODE_OLDFILE);
     if (file == 0) return IoErr();
-    auto* block = static_cast<uint8_t*>(AllocVec(static_cast<uint32_t>(blockSize), MEMF_CLEAR));
-    if (block == nullptr) {
+    TextBuffer loaded = AllocateText(capacity);
+    if (loaded.block == nullptr) {
         Close(file);
         return ERROR_NO_FREE_STORE;
     }
-    int32_t read = Read(file, block + kFrontGuard, static_cast<int32_t>(size));
+    int32_t read = Read(file, loaded.text, static_cast<int32_t>(size));
     Close(file);
     if (read < 0) {
-        FreeVec(block);
+        ReleaseText(&loaded);
         return ERROR_SEEK_ERROR;
     }
-    *buffer = TextBuffer{block, block + kFrontGuard, static_cast<uint32_t>(size)};
+    loaded.size = static_cast<uint32_t>(size);
+    *buffer = loaded;
     return 0;
-}
-
-void ReleaseText(TextBuffer* buffer) {
-    FreeVec(buffer->block);
-    *buffer = TextBuffer{};
 }
