@@ -18,5 +18,5 @@ const char* const kEncodingNames[] = {
 
 const char* EncodingName(EncodingId encoding) {
     return encoding < sizeof kEncodingNames / sizeof kEncodingNames[0] ? kEncodingNames[encoding]
-                                                                      : kEncodingNames[0];
+                                                                       : kEncodingNames[0];
 }

@@ -33,8 +33,8 @@ int32_t ConvertIntoNewBuffer(struct OvixIFace* ovix, TextBuffer* buffer, Encodin
         uint32_t unitCount = buffer->size / 2;
         const uint16_t* stop = nullptr;
         uint64_t room = 2 * uint64_t{buffer->size} + kTrailingZeros;
-        written = ovix->UTF16ToUTF8(ovix, units, unitCount, dest, static_cast<uint32_t>(room),
-                                    &stop);
+        written =
+            ovix->UTF16ToUTF8(ovix, units, unitCount, dest, static_cast<uint32_t>(room), &stop);
         if (written >= 0 && stop != units + unitCount) written = -1;
     }
     if (written < 0) {
@@ -50,8 +50,8 @@ int32_t ConvertIntoNewBuffer(struct OvixIFace* ovix, TextBuffer* buffer, Encodin
 int32_t ConvertInPlace(struct OvixIFace* ovix, TextBuffer* buffer, const Utf8Options& options) {
     if (options.verbose) Printf("Transcoding UTF-32 to UTF-8.\n");
     auto* values = reinterpret_cast<const uint32_t*>(buffer->text);
-    return ovix->UTF32ToUTF8(ovix, values, buffer->size / 4,
-                             reinterpret_cast<char*>(buffer->text), buffer->size, nullptr);
+    return ovix->UTF32ToUTF8(ovix, values, buffer->size / 4, reinterpret_cast<char*>(buffer->text),
+                             buffer->size, nullptr);
 }
 
 }  // namespace

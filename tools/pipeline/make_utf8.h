@@ -12,10 +12,10 @@ void RemoveByteOrderMark(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId 
 
 // How a program wants its single-byte text read, and whether it tells what it does.
 struct Utf8Options {
-    struct Hook* latin1Hook = nullptr;  // maps bytes of 0x80 and above; none: Latin-1
-    uint32_t latin1Growth = 2;          // room in UTF-8 bytes per single byte
-    const char* latin1Name = "Latin-1"; // the single-byte encoding, in progress messages
-    bool verbose = false;               // progress messages
+    struct Hook* latin1Hook = nullptr;   // maps bytes of 0x80 and above; none: Latin-1
+    uint32_t latin1Growth = 2;           // room in UTF-8 bytes per single byte
+    const char* latin1Name = "Latin-1";  // the single-byte encoding, in progress messages
+    bool verbose = false;                // progress messages
 };
 
 // Converts the text to UTF-8, in place or into a new buffer that replaces the old one,

@@ -1,0 +1,9 @@
+# The stages are called directly; the end-to-end tests run the built program.
+if(TARGET transcoder_tests)
+    target_sources(transcoder_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/run_program.cpp)
+    target_link_libraries(transcoder_tests PRIVATE transcoder_stages)
+    target_compile_definitions(transcoder_tests PRIVATE
+        TRANSCODER_PATH="$<TARGET_FILE:Transcoder>"
+        TRANSCODER_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/transcoder/data")
+    add_dependencies(transcoder_tests Transcoder)
+endif()

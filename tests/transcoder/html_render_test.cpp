@@ -1,0 +1,261 @@
+// HTML rendering: the layout rules on small texts, and the one-pass rendering against
+// the plain in-place one on random and damaged texts.
+#include "html_render.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "html_reference.h"
+#include "open_ovix.h"
+#include "text_buffer.h"
+
+namespace {
+
+class Html : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(OpenOvix(4, &handle_)); }
+    void TearDown() override { CloseOvix(&handle_); }
+
+    // The text as the pipeline hands it over: guarded in front, zeros behind.
+    TextBuffer Load(const std::string& text) {
+        TextBuffer buffer = AllocateText(text.size() + kTrailingZeros);
+        std::memcpy(buffer.text, text.data(), text.size());
+        buffer.size = static_cast<uint32_t>(text.size());
+        return buffer;
+    }
+
+    struct Rendered {
+        std::string text;
+        bool complete;
+    };
+
+    Rendered Convert(const std::string& text, HtmlOptions options) {
+        return Render(text, static_cast<uint32_t>(StorageSize(static_cast<uint32_t>(text.size()))),
+                      options, nullptr);
+    }
+
+    // With `average` null, the measuring pass finds it.
+    Rendered Render(const std::string& text, uint32_t storageSize, HtmlOptions options,
+                    const uint32_t* average) {
+        TextBuffer source = Load(text);
+        TextBuffer storage = AllocateStorage(storageSize);
+        bool complete = false;
+        uint32_t length =
+            average == nullptr
+                ? ConvertToHTML(handle_.ovix, source.text, source.size, storage.text, storageSize,
+                                options, &complete)
+                : RenderHTML(handle_.ovix, source.text, source.size, storage.text, storageSize,
+                             TabWidth(options.tab), *average, options, &complete);
+        Rendered rendered{std::string(reinterpret_cast<char*>(storage.text), length), complete};
+        EXPECT_EQ(storage.text[length], 0);
+        ReleaseText(&storage);
+        ReleaseText(&source);
+        return rendered;
+    }
+
+    uint32_t Average(const std::string& text, uint32_t tabWidth, uint32_t minLineLength) {
+        TextBuffer source = Load(text);
+        uint32_t average =
+            AverageLineLength(handle_.ovix, source.text, source.size, tabWidth, minLineLength);
+        ReleaseText(&source);
+        return average;
+    }
+
+    OvixHandle handle_{};
+};
+
+TEST(HtmlSettings, TabWidthAndLineLengthFallBackOutsideTheirRanges) {
+    struct Case {
+        int32_t given;
+        uint32_t tabWidth;
+        uint32_t lineLength;
+    };
+    const Case cases[] = {{5, 6, 5},    {0, 4, 60},        {25, 4, 25},   {-1, 4, 60},
+                          {24, 24, 24}, {1, 2, 1},         {999, 4, 999}, {1000, 4, 60},
+                          {23, 24, 23}, {INT32_MAX, 4, 60}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TabWidth(&c.given), c.tabWidth) << c.given;
+        EXPECT_EQ(MinLineLength(&c.given), c.lineLength) << c.given;
+    }
+    EXPECT_EQ(TabWidth(nullptr), 4u);
+    EXPECT_EQ(MinLineLength(nullptr), 60u);
+}
+
+TEST(HtmlSettings, StorageHasSixBytesPerByteInWholeKiB) {
+    EXPECT_EQ(StorageSize(100), 1024u);
+    EXPECT_EQ(StorageSize(169), 1024u);
+    EXPECT_EQ(StorageSize(170), 2048u);
+    EXPECT_EQ(StorageSize(200), 2048u);
+}
+
+TEST_F(Html, AverageLineLengthHalvesTowardsEachWideLine) {
+    std::string line80(80, 'a');
+    std::string line100(100, 'b');
+    EXPECT_EQ(Average(line80 + "\n", 4, 60), 40u);
+    EXPECT_EQ(Average(line80 + "\n" + line100 + "\n", 4, 60), 70u);
+    EXPECT_EQ(Average(std::string(60, 'a') + "\nshort\n", 4, 60), 60u);
+    EXPECT_EQ(Average(std::string(70, 'a') + "\n" + std::string(9, 'b'), 4, 60), 35u);
+    // A tab goes to the next stop; a character after a non-spacing mark adds nothing.
+    EXPECT_EQ(Average("\t" + std::string(63, 'a'), 4, 60), 33u);
+    EXPECT_EQ(Average("ab\t" + std::string(62, 'a'), 4, 60), 33u);
+    EXPECT_EQ(Average(std::string(62, 'e') + "\xCC\x81x", 4, 60), 31u);
+}
+
+struct LayoutCase {
+    const char* label;
+    std::string text;
+    bool keepLayout;
+    bool htmlSpecial;
+    int32_t tab;  // 0: not given
+    std::string rendered;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class HtmlLayout : public Html, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(HtmlLayout, RendersAsItsRulesSay) {
+    const LayoutCase& c = GetParam();
+    HtmlOptions options{c.keepLayout, c.htmlSpecial, c.tab != 0 ? &c.tab : nullptr,
+                        nullptr,      false,         0};
+    Rendered rendered = Convert(c.text, options);
+    EXPECT_EQ(rendered.text, c.rendered);
+    EXPECT_TRUE(rendered.complete);
+}
+
+const std::string kWide(70, 'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, HtmlLayout,
+    ::testing::Values(
+        LayoutCase{"Entities", "a<b & \"c\"\n", false, false, 0,
+                   "a&lt;b &amp; &quot;c&quot;<br>\n"},
+        LayoutCase{"GreaterThan", "a>b", false, false, 0, "a&gt;b"},
+        LayoutCase{"QuotesAsBold", "say \"hi\" now", false, true, 0, "say <b>hi</b> now"},
+        LayoutCase{"OddQuoteStaysOpen", "\"a\" \"b", false, true, 0, "<b>a</b> <b>b"},
+        LayoutCase{"KeptSpacesAlternate", "a   b", true, false, 0, "a &nbsp; b"},
+        LayoutCase{"KeptTab", "\tx", true, false, 4, "&nbsp; &nbsp; x"},
+        LayoutCase{"KeptWideTab", "\tx", true, false, 8, "&nbsp; &nbsp; &nbsp; &nbsp; x"},
+        LayoutCase{"KeptLineStartSpaces", "a\n  b", true, false, 0, "a<br>\n&nbsp; b"},
+        LayoutCase{"LeadingAndDoubleSpacesCollapse", "  two  words\n", false, false, 0,
+                   "two words<br>\n"},
+        LayoutCase{"TabAfterTextIsOneSpace", "a\tb\t\tc", false, false, 0, "a b c"},
+        LayoutCase{"TextStartingWithATab", "\t\tx", false, false, 0, "x"},
+        LayoutCase{"WideLineJoinsTheNext", kWide + "\n" + std::string(9, 'n') + "\n", false, false,
+                   0, kWide + " " + std::string(9, 'n') + "<br>\n"},
+        LayoutCase{"EmptyLineIsAParagraph", kWide + "\n\n" + std::string(9, 'n') + "\n", false,
+                   false, 0, kWide + "<br>\n<br>\n" + std::string(9, 'n') + "<br>\n"},
+        LayoutCase{"CarriageReturnsVanish", "a\r\nb\r\n", false, false, 0, "a<br>\nb<br>\n"},
+        LayoutCase{"CrLfBeforeAnEmptyLineJoins", kWide + "\r\n\r\n" + std::string(9, 'n'), false,
+                   false, 0, kWide + " <br>\n" + std::string(9, 'n')},
+        // The end of the text reads as its terminating zero whatever the line ends were.
+        LayoutCase{"WideLastLineWithLf", kWide + "\n", false, false, 0, kWide + " "},
+        LayoutCase{"WideLastLineWithCrLf", kWide + "\r\n", false, false, 0, kWide + " "},
+        LayoutCase{"KeepLayoutKeepsEveryLineEnd", kWide + "\n" + kWide + "\n", true, false, 0,
+                   kWide + "<br>\n" + kWide + "<br>\n"},
+        LayoutCase{"MultiByteCharactersPass", "\xC3\xA9 \xE2\x82\xAC<", false, false, 0,
+                   "\xC3\xA9 \xE2\x82\xAC&lt;"},
+        // An overlong form of '<' is read as '<' and replaced whole.
+        // Read at its stray trail byte, the end of this text decodes as the space two bytes
+        // back, after a blank: removing it would take nothing, so it passes instead.
+        LayoutCase{"StrayTrailReadAsABlankAtTheEnd", kWide + "\xC3 \n\x80", false, false, 0,
+                   kWide + "\xC3  \x80"},
+        LayoutCase{"OverlongLessThan",
+                   "a\xC0\xBC"
+                   "b",
+                   false, false, 0, "a&lt;b"}));
+
+TEST_F(Html, KeptTabsOutgrowingTheStorageAreStoppedAndCut) {
+    // Each tab with TAB 24 grows by 83 bytes; the area has six bytes per byte.
+    std::string text(200, '\t');
+    int32_t tab = 24;
+    HtmlOptions options{true, false, &tab, nullptr, false, 0};
+    uint32_t storageSize = static_cast<uint32_t>(StorageSize(200));
+    uint32_t limit = storageSize - 7 * 12;
+    Rendered rendered = Convert(text, options);
+    EXPECT_FALSE(rendered.complete);
+    EXPECT_EQ(rendered.text.size(), limit - 1);
+    uint32_t average = 60;
+    ReferenceRendering reference = RenderInPlace(text, storageSize, 24, average, true, false);
+    EXPECT_TRUE(reference.cut);
+    EXPECT_EQ(rendered.text, reference.text);
+}
+
+TEST_F(Html, StoppingBelowTheLimitLeavesTheRestUnrendered) {
+    // The storage is so small that the limit is reached before the text ends, but no
+    // replacement passes it: the rest stays as it was, and nothing is cut.
+    std::string text = std::string(100, 'a') + "<<<<" + std::string(20, 'b');
+    HtmlOptions options{false, false, nullptr, nullptr, false, 0};
+    uint32_t storageSize = 144;  // limit 130: reached after two replacements
+    uint32_t average = 60;
+    Rendered rendered = Render(text, storageSize, options, &average);
+    EXPECT_FALSE(rendered.complete);
+    ReferenceRendering reference = RenderInPlace(text, storageSize, 4, average, false, false);
+    EXPECT_EQ(rendered.text, reference.text);
+    EXPECT_EQ(rendered.text, std::string(100, 'a') + "&lt;&lt;<<" + std::string(20, 'b'));
+}
+
+// Texts made mostly of the characters the rules act on, of damaged sequences and of
+// overlong forms, rendered both ways with every option.
+TEST_F(Html, OnePassRenderingEqualsInPlaceRendering) {
+    const std::string pieces[] = {"\t",
+                                  "\n",
+                                  "\r",
+                                  " ",
+                                  "\"",
+                                  "&",
+                                  "<",
+                                  ">",
+                                  "a",
+                                  "bc",
+                                  "\xC3\xA9",
+                                  "\xCC\x81",
+                                  "\xE2\x82\xAC",
+                                  "\xF0\x9F\x98\x80",
+                                  "\x80",
+                                  "\xBF",
+                                  "\xC3",
+                                  "\xE2\x82",
+                                  "\xC0\xBC",
+                                  "\xC0\xA0",
+                                  "\xE0\x80\x8A",
+                                  "\xF0\x80\x80\xA2",
+                                  "\xF8",
+                                  "\xFF",
+                                  std::string(1, '\0'),
+                                  std::string(65, 'x')};
+    std::mt19937 random(20261213);
+    const uint32_t tabWidths[] = {2, 4, 6, 8, 24};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        size_t count = random() % 40;
+        for (size_t i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        if (text.empty()) continue;
+        bool keepLayout = random() % 2;
+        bool htmlSpecial = random() % 2;
+        int32_t tab = static_cast<int32_t>(tabWidths[random() % std::size(tabWidths)]);
+        uint32_t average = random() % 3 == 0 ? 60 : random() % 80;
+        uint32_t n = static_cast<uint32_t>(text.size());
+        // Now and then an area so small that the limit is met.
+        uint32_t storageSize = random() % 4 == 0 ? n + 7 * 12 + 1 + random() % 64
+                                                 : static_cast<uint32_t>(StorageSize(n));
+        HtmlOptions options{keepLayout, htmlSpecial, &tab, nullptr, false, 0};
+        Rendered rendered = Render(text, storageSize, options, &average);
+        ReferenceRendering reference = RenderInPlace(text, storageSize, static_cast<uint32_t>(tab),
+                                                     average, keepLayout, htmlSpecial);
+        ASSERT_EQ(rendered.text, reference.text)
+            << "round " << round << " keep " << keepLayout << " special " << htmlSpecial << " tab "
+            << tab << " average " << average << " storage " << storageSize;
+        if (reference.cut) {
+            ASSERT_FALSE(rendered.complete) << "round " << round;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+// HTML rendering: a measuring pass over the text for its average line width, then one
+// rendering pass from the text into the storage area.
+//
+// The rendering reads as if the text were rendered in place: at every step the bytes
+// before the position are the text as rendered so far (they are, in the storage area)
+// and the bytes from the position on are the rest of the text, followed by zeros. The
+// few bytes that the library's decoder may look at are copied behind the rendered text
+// before each step that asks the library, so that a damaged sequence reads exactly as
+// it would in place, without moving the rest of the text at every replacement.
+#include "html_render.h"
+
+#include <cstring>
+
+#include "dos.h"
+#include "dos_print.hpp"
+#include "exec.h"
+
+namespace {
+
+constexpr uint32_t kDefaultTabWidth = 4;
+constexpr uint32_t kLargestTabWidth = 24;
+constexpr uint32_t kDefaultLineLength = 60;
+constexpr uint32_t kLargestLineLength = 999;
+// Bytes behind the position that a decoder or the look at the next byte may read.
+constexpr uint32_t kLookAhead = 8;
+// Behind the storage area: room for the look-ahead copied behind the rendered text.
+constexpr uint32_t kStorageSlack = 2 * kLookAhead;
+// A tab with KEEPLAYOUT, the largest growth that one character can cause, becomes one
+// of these for every two columns of its width.
+constexpr char kKeptTab[] = "&nbsp; ";
+constexpr uint32_t kKeptTabLength = sizeof kKeptTab - 1;
+
+const char* Chars(const uint8_t* bytes) {
+    return reinterpret_cast<const char*>(bytes);
+}
+
+uint32_t NextTabStop(uint32_t column, uint32_t tabWidth) {
+    return column == 0 ? tabWidth : (column + tabWidth - 1) & (0u - tabWidth);
+}
+
+// The first byte of the character before `position` in a text that begins at `start`.
+// Before the text's first character there stands, in effect, a line end.
+uint8_t FirstByteBefore(struct OvixIFace* ovix, const uint8_t* start, const uint8_t* position) {
+    if (position <= start) return '\n';
+    auto* before = reinterpret_cast<const uint8_t*>(ovix->UTF8MoveChars(ovix, Chars(position), -1));
+    return before < start ? '\n' : *before;
+}
+
+bool IsBlank(uint8_t byte) {
+    return byte == ' ' || byte == '\n';
+}
+
+// Lead bytes whose character can never decode to one of the ASCII characters that the
+// rendering acts on: no overlong form begins with them.
+bool IsPlainLead(uint8_t byte) {
+    return (byte >= 0xC2 && byte <= 0xDF) || (byte >= 0xE1 && byte <= 0xEF) || byte >= 0xF1;
+}
+
+bool IsTrail(uint8_t byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+class Renderer {
+public:
+    Renderer(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
+             uint32_t storageSize, uint32_t tabWidth, uint32_t averageLineLength,
+             const HtmlOptions& options)
+        : ovix_(ovix),
+          source_(text),
+          sourceEnd_(text + n),
+          start_(storage),
+          out_(storage),
+          storageSize_(storageSize),
+          limit_(storageSize - kKeptTabLength * (tabWidth / 2)),
+          tabWidth_(tabWidth),
+          average_(averageLineLength),
+          options_(options) {}
+
+    uint32_t Render(bool* complete) {
+        while (source_ < sourceEnd_ && End() < limit_) {
+            if (!CopyPlainRun()) Step();
+        }
+        *complete = source_ == sourceEnd_ && End() <= limit_;
+        // Whatever the limit left unrendered stays behind the rendered text as it was.
+        std::memcpy(out_, source_, static_cast<size_t>(sourceEnd_ - source_));
+        return Check();
+    }
+
+private:
+    // Where the end of the text would be if it were rendered in place.
+    uint64_t End() const {
+        return static_cast<uint64_t>(out_ - start_) + static_cast<uint64_t>(sourceEnd_ - source_);
+    }
+    uint64_t Position() const { return static_cast<uint64_t>(out_ - start_); }
+
+    // Characters that every rule leaves as they are, taken many at a time: ASCII other
+    // than the ones acted on, spaces after a character that is no blank, and characters
+    // whose lead byte cannot be read as ASCII. False when the next one is not such.
+    bool CopyPlainRun() {
+        const uint8_t* p = source_;
+        uint8_t before = out_ > start_ ? out_[-1] : '\n';
+        uint32_t characters = 0;
+        while (p < sourceEnd_) {
+            uint8_t byte = *p;
+            if (byte < 0x80) {
+                bool acted = byte == '\t' || byte == '\n' || byte == '\r' || byte == '"' ||
+                             byte == '&' || byte == '<' || byte == '>';
+                // A space is left only after a character that we know is no blank.
+                if (acted || (byte == ' ' && (before >= 0x80 || IsBlank(before)))) break;
+                ++p;
+            } else if (IsPlainLead(byte)) {
+                ++p;
+                while (p < sourceEnd_ && IsTrail(*p)) ++p;
+            } else {
+                break;
+            }
+            before = p[-1];
+            ++characters;
+        }
+        if (characters == 0) return false;
+        size_t length = static_cast<size_t>(p - source_);
+        std::memcpy(out_, source_, length);
+        out_ += length;
+        source_ = p;
+        column_ += characters;
+        return true;
+    }
+
+    // One character, read through the library as it stands in the text rendered so far.
+    void Step() {
+        Mirror();
+        CodePoint c = ovix_->UTF8GetCodePoint(ovix_, Chars(out_), Chars(out_ + 4), nullptr);
+        switch (c) {
+            case '\t':
+                column_ = NextTabStop(column_, tabWidth_);
+                if (options_.keepLayout) {
+                    Replace(nullptr, 0);
+                    for (uint32_t copy = 0; copy < tabWidth_ / 2; ++copy) Append(kKeptTab);
+                } else if (IsBlank(FirstByteBefore(ovix_, start_, out_))) {
+                    Remove();
+                } else {
+                    Overwrite(' ');
+                }
+                break;
+            case '\n':
+                if (!options_.keepLayout && column_ > average_ && out_[1] != '\n') {
+                    Overwrite(' ');
+                } else {
+                    Replace("<br>\n");
+                }
+                column_ = 0;
+                break;
+            case '\r':
+                Remove();
+                break;
+            case ' ':
+                if (!IsBlank(FirstByteBefore(ovix_, start_, out_))) {
+                    Keep();
+                } else if (options_.keepLayout) {
+                    Replace("&nbsp;");
+                } else {
+                    Remove();
+                }
+                break;
+            case '"':
+                if (options_.htmlSpecial) {
+                    quoteOpen_ = !quoteOpen_;
+                    Replace(quoteOpen_ ? "<b>" : "</b>");
+                } else {
+                    Replace("&quot;");
+                }
+                break;
+            case '&':
+                Replace("&amp;");
+                break;
+            case '<':
+                Replace("&lt;");
+                break;
+            case '>':
+                Replace("&gt;");
+                break;
+            default:
+                Pass();
+                break;
+        }
+        ++column_;
+    }
+
+    // The next bytes of the text, then zeros, behind the rendered text.
+    void Mirror() {
+        size_t rest = static_cast<size_t>(sourceEnd_ - source_);
+        size_t copied = rest < kLookAhead ? rest : kLookAhead;
+        std::memcpy(out_, source_, copied);
+        std::memset(out_ + copied, 0, kLookAhead - copied);
+    }
+
+    // The bytes that splicing out one character at the position takes: a run of stray
+    // trail bytes is counted by the character behind it, and nothing past the end.
+    size_t SplicedBytes() const {
+        const uint8_t* p = source_;
+        if (!ovix_->UTF8IsCharStart(ovix_, Chars(p))) p = Next(p);
+        if (p >= sourceEnd_) return 0;
+        const uint8_t* next = Next(p);
+        return static_cast<size_t>((next < sourceEnd_ ? next : sourceEnd_) - p);
+    }
+
+    const uint8_t* Next(const uint8_t* p) const {
+        return reinterpret_cast<const uint8_t*>(ovix_->UTF8NextChar(ovix_, Chars(p)));
+    }
+
+    // The byte at the position stays (the look-ahead holds it) and is passed.
+    void Keep() {
+        ++out_;
+        ++source_;
+    }
+
+    void Overwrite(uint8_t byte) {
+        *out_++ = byte;
+        ++source_;
+    }
+
+    void Replace(const char* text) { Replace(text, std::strlen(text)); }
+    void Replace(const char* text, size_t length) {
+        source_ += SplicedBytes();
+        if (length > 0) std::memcpy(out_, text, length);
+        out_ += length;
+    }
+    void Append(const char* text) {
+        size_t length = std::strlen(text);
+        std::memcpy(out_, text, length);
+        out_ += length;
+    }
+
+    // A removal that would take nothing (stray trail bytes up to the end, read as a
+    // blank) would leave the position where it is for ever: those bytes pass instead.
+    void Remove() {
+        size_t bytes = SplicedBytes();
+        if (bytes == 0) {
+            Pass();
+            return;
+        }
+        source_ += bytes;
+    }
+
+    void Pass() {
+        const uint8_t* next = Next(source_);
+        if (next > sourceEnd_) next = sourceEnd_;
+        size_t length = static_cast<size_t>(next - source_);
+        std::memcpy(out_, source_, length);
+        out_ += length;
+        source_ = next;
+    }
+
+    // Addresses in the messages are offsets from the start of the storage area.
+    uint32_t Check() {
+        uint64_t position = Position();
+        uint64_t end = End();
+        if (end > limit_) {
+            Printf(
+                "Internal error - Storage size too small! curr = 0x%08lX, stop = 0x%08lX, "
+                "limit = 0x%08lX\n",
+                position, end, storageSize_);
+            Delay(options_.errorPause);
+            end = limit_ - 1;
+        }
+        // The text is rendered from a copy of its own, so its end never falls below the
+        // start of the area.
+        if (position > end) {
+            Printf(
+                "Internal error - Overflow of storage! contents 0x%08lx, curr 0x%08lx, stop "
+                "0x%08lx, limit 0x%08lx\n",
+                0, position, end, limit_);
+            Delay(options_.errorPause);
+        }
+        if (position > limit_) {
+            Printf("Internal error - Code Points not with storage area!\n");
+            Delay(options_.errorPause);
+        }
+        std::memset(start_ + end, 0, kTrailingZeros);
+        return static_cast<uint32_t>(end);
+    }
+
+    struct OvixIFace* ovix_;
+    const uint8_t* source_;
+    const uint8_t* sourceEnd_;
+    uint8_t* start_;
+    uint8_t* out_;
+    uint32_t storageSize_;
+    uint32_t limit_;
+    uint32_t tabWidth_;
+    uint32_t average_;
+    const HtmlOptions& options_;
+    uint32_t column_ = 0;
+    bool quoteOpen_ = false;
+};
+
+}  // namespace
+
+uint32_t TabWidth(const int32_t* tab) {
+    if (tab == nullptr) return kDefaultTabWidth;
+    uint32_t width = (static_cast<uint32_t>(*tab) + 1) & ~1u;
+    return width == 0 || width > kLargestTabWidth ? kDefaultTabWidth : width;
+}
+
+uint32_t MinLineLength(const int32_t* lineLength) {
+    if (lineLength == nullptr) return kDefaultLineLength;
+    uint32_t length = static_cast<uint32_t>(*lineLength);
+    return length == 0 || length > kLargestLineLength ? kDefaultLineLength : length;
+}
+
+uint64_t StorageSize(uint32_t n) {
+    return (6 * (uint64_t{n} + 1) + 1023) / 1024 * 1024;
+}
+
+TextBuffer AllocateStorage(uint64_t storageSize) {
+    if (storageSize > UINT32_MAX) return TextBuffer{};
+    return AllocateText(storageSize + kStorageSlack);
+}
+
+uint32_t AverageLineLength(struct OvixIFace* ovix, const uint8_t* text, uint32_t n,
+                           uint32_t tabWidth, uint32_t minLineLength) {
+    const uint8_t* p = text;
+    const uint8_t* end = text + n;
+    uint32_t average = 0;
+    while (p < end) {
+        uint32_t width = 0;
+        while (p < end && *p != '\n') {
+            // An ASCII character after another adds a column: no ASCII is a mark.
+            if (*p < 0x80 && *p != '\t' && p > text && p[-1] < 0x80) {
+                ++width;
+                ++p;
+                continue;
+            }
+            CodePoint c = ovix->UTF8GetCodePoint(ovix, Chars(p), Chars(p + 4), nullptr);
+            if (c == '\t') {
+                width = NextTabStop(width, tabWidth);
+            } else {
+                CodePoint before = '\n';
+                if (p > text) {
+                    auto* b =
+                        reinterpret_cast<const uint8_t*>(ovix->UTF8MoveChars(ovix, Chars(p), -1));
+                    if (b >= text)
+                        before = ovix->UTF8GetCodePoint(ovix, Chars(b), Chars(b + 4), nullptr);
+                }
+                if (!ovix->IsNonSpacing(ovix, before)) ++width;
+            }
+            p = reinterpret_cast<const uint8_t*>(ovix->UTF8NextChar(ovix, Chars(p)));
+        }
+        ++p;  // the line feed, or past the end
+        if (width > minLineLength) average = average / 2 + width / 2;
+    }
+    return average == 0 ? kDefaultLineLength : average;
+}
+
+uint32_t RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
+                    uint32_t storageSize, uint32_t tabWidth, uint32_t averageLineLength,
+                    const HtmlOptions& options, bool* complete) {
+    Renderer renderer(ovix, text, n, storage, storageSize, tabWidth, averageLineLength, options);
+    return renderer.Render(complete);
+}
+
+uint32_t ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
+                       uint32_t storageSize, const HtmlOptions& options, bool* complete) {
+    uint32_t tabWidth = TabWidth(options.tab);
+    if (options.verbose) Printf("Tab interpreted as amount of %ld spaces.\n", tabWidth);
+    uint32_t average =
+        AverageLineLength(ovix, text, n, tabWidth, MinLineLength(options.lineLength));
+    if (options.verbose) Printf("Average line length in source file: %lu columns.\n", average);
+    return RenderHTML(ovix, text, n, storage, storageSize, tabWidth, average, options, complete);
+}

@@ -1,0 +1,50 @@
+// Rendering UTF-8 text as HTML text that a browser shows as the source looked.
+#ifndef TRANSCODER_HTML_RENDER_H
+#define TRANSCODER_HTML_RENDER_H
+
+#include <cstdint>
+
+#include "ovix_interface.h"
+#include "text_buffer.h"
+
+struct HtmlOptions {
+    bool keepLayout;            // KEEPLAYOUT: every line end, space and tab kept
+    bool htmlSpecial;           // HTMLSPECIAL: double quotes become alternating bold tags
+    const int32_t* tab;         // TAB, or null
+    const int32_t* lineLength;  // LINELENGTH, or null
+    bool verbose;
+    int32_t errorPause;  // ticks to wait after an internal error message, so it can be read
+};
+
+// TAB rounded up to an even width of 2 to 24; 4 when not given or out of range.
+uint32_t TabWidth(const int32_t* tab);
+// LINELENGTH when it is 1 to 999; 60 otherwise.
+uint32_t MinLineLength(const int32_t* lineLength);
+
+// Bytes of storage for rendering a text of n bytes: six per byte and one more, in whole KiB.
+uint64_t StorageSize(uint32_t n);
+
+// The storage area: S zero bytes with the text buffer's guard in front and room behind
+// for the look-ahead of the rendering; an empty buffer when there is no memory or S
+// does not fit 32 bits.
+TextBuffer AllocateStorage(uint64_t storageSize);
+
+// The average width of the lines wider than minLineLength, each new one averaged with
+// the running value; 60 when no line counts. Columns are characters that do not follow
+// a non-spacing mark, and tabs that go to the next tab stop.
+uint32_t AverageLineLength(struct OvixIFace* ovix, const uint8_t* text, uint32_t n,
+                           uint32_t tabWidth, uint32_t minLineLength);
+
+// Renders the n-byte text into the storage area of storageSize bytes and gives the
+// rendered length, which is followed by a zero byte; the text stays as it was. When the
+// rendering would outgrow the area it stops, leaves the rest of the text unrendered
+// behind it (cut where it passes the limit, which is said) and clears *complete.
+uint32_t ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
+                       uint32_t storageSize, const HtmlOptions& options, bool* complete);
+
+// The rendering pass alone, with the average line length known.
+uint32_t RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
+                    uint32_t storageSize, uint32_t tabWidth, uint32_t averageLineLength,
+                    const HtmlOptions& options, bool* complete);
+
+#endif

@@ -1,0 +1,153 @@
+// Transcoder: converts a text file of any detected encoding, or of a declared ISO-8859
+// part, to UTF-8, UTF-16, Latin-1 or an ISO-8859 part, optionally as HTML text.
+#include "dos.h"
+#include "dos_print.hpp"
+#include "encoding_names.h"
+#include "exec.h"
+#include "help_text.h"
+#include "html_render.h"
+#include "iso_tables.h"
+#include "load_file.h"
+#include "make_utf8.h"
+#include "open_ovix.h"
+#include "transcoder_args.h"
+#include "write_destination.h"
+
+// The version string that the system's version command finds in the binary.
+extern "C" __attribute__((used)) const char kTranscoderVersion[] =
+    "$VER: Transcoder 2.3 (25.09.07)";
+
+namespace {
+
+constexpr int kSucceeded = 0;
+constexpr int kUsage = 5;
+// The AmigaDOS error level: the run printed a failure, so a script must not go on as
+// if the destination were there.
+constexpr int kFailed = 10;
+// Two seconds to read an internal error of the HTML rendering before the run goes on.
+constexpr int32_t kErrorPause = 100;
+
+// Reads the source into memory; false after saying why it cannot be read.
+bool ReadSourceFile(const TranscoderArgs& args, TextBuffer* buffer) {
+    int32_t error = LoadFile(args.Text(kFrom), buffer);
+    if (error == 0) return true;
+    Printf("Unable to read in file \"%s\" - ", args.Text(kFrom));
+    PrintFault(error, nullptr);
+    return false;
+}
+
+// Detection, the byte order mark and the user's override: the encoding to convert from.
+EncodingId ClassifySource(struct OvixIFace* ovix, const TranscoderArgs& args,
+                          const IsoSettings& iso, TextBuffer* buffer) {
+    bool verbose = args.On(kVerbose);
+    EncodingId type = ovix->DetectEncoding(ovix, buffer->text, buffer->text + buffer->size);
+    if (verbose) {
+        Printf("Source file \"%s\" was encoded using \"%s\" encoding scheme!\n", args.Text(kFrom),
+               EncodingName(type));
+    }
+    if (type >= ENC_UTF8 && type <= ENC_UTF32BE) {
+        if (verbose) Printf("Stripping BOM from source file\n");
+        RemoveByteOrderMark(ovix, buffer, type);
+    }
+    if ((type == ENC_UTF8_GUESSED && args.On(kSbcs)) || iso.inputIsoPart != 0) {
+        type = ENC_LATIN1_GUESSED;
+        if (verbose) {
+            Printf("Encoding type overwritten by user; using now %s identity for source!\n",
+                   IsoPartNames[iso.inputIsoPart]);
+        }
+        if (args.On(kSbcs) && !args.On(kLatin1) && iso.outputIsoPart == 0)
+            Printf("*WARNING*: Destination encoding should be set to Latin-1!\n");
+    }
+    return type;
+}
+
+// Converts the text to UTF-8; false after saying that it failed.
+bool TranscodeToUTF8(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSettings* iso,
+                     TextBuffer* buffer, EncodingId type) {
+    Utf8Options options;
+    options.latin1Hook = iso->InputHook();
+    // A character of another ISO part can take three UTF-8 bytes.
+    options.latin1Growth = iso->inputIsoPart >= 2 ? 4 : 2;
+    options.latin1Name = IsoPartNames[iso->inputIsoPart];
+    options.verbose = args.On(kVerbose);
+    if (MakeUTF8(ovix, buffer, type, options) != 0) return true;
+    Printf("Error transcoding source file \"%s\" to UTF-8!\nTerminating.\n", args.Text(kFrom));
+    return false;
+}
+
+enum class Rendering { kWhole, kCutAtLimit, kFailed };
+
+// Replaces the text by its HTML rendering. A rendering that stopped at the storage limit
+// still replaces it; after a failure the text stays and nothing is to be written.
+Rendering RenderAsHTML(struct OvixIFace* ovix, const TranscoderArgs& args, TextBuffer* buffer) {
+    uint64_t storageSize = StorageSize(buffer->size);
+    if (args.On(kVerbose)) {
+        Printf("Original file size: %lu bytes, new size for storage: %lu bytes.\n", buffer->size,
+               storageSize);
+    }
+    uint32_t size = 0;
+    bool complete = false;
+    TextBuffer storage = AllocateStorage(storageSize);
+    if (storage.block == nullptr) {
+        Printf("Cannot allocate %lu bytes of RAM!\nTerminating.\n", storageSize);
+    } else {
+        HtmlOptions options{args.On(kKeepLayout),     args.On(kHtmlSpecial), args.Number(kTab),
+                            args.Number(kLineLength), args.On(kVerbose),     kErrorPause};
+        size = ConvertToHTML(ovix, buffer->text, buffer->size, storage.text,
+                             static_cast<uint32_t>(storageSize), options, &complete);
+        ReleaseText(size != 0 ? buffer : &storage);
+        if (size != 0) *buffer = TextBuffer{storage.block, storage.text, size};
+    }
+    if (size == 0) {
+        PutStr("An error occurred during converting source to HTML!\nTerminating.\n");
+        return Rendering::kFailed;
+    }
+    return complete ? Rendering::kWhole : Rendering::kCutAtLimit;
+}
+
+int Transcode(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSettings* iso) {
+    TextBuffer buffer;
+    if (!ReadSourceFile(args, &buffer)) return kFailed;
+    EncodingId type = ClassifySource(ovix, args, *iso, &buffer);
+    bool written = false;
+    if (TranscodeToUTF8(ovix, args, iso, &buffer, type)) {
+        bool html = args.On(kHtml) || args.On(kHtmlSpecial) || args.On(kKeepLayout);
+        Rendering rendering = html ? RenderAsHTML(ovix, args, &buffer) : Rendering::kWhole;
+        if (rendering != Rendering::kFailed) {
+            DestinationSettings destination{args.Text(kTo),   args.On(kUtf8),     args.On(kLatin1),
+                                            args.On(kUtf16),  iso->outputIsoPart, iso->OutputHook(),
+                                            args.On(kVerbose)};
+            // A text cut at the storage limit is still written, but the run has failed.
+            written = WriteDestination(ovix, destination,
+                                       reinterpret_cast<const char*>(buffer.text), buffer.size) &&
+                      rendering == Rendering::kWhole;
+        }
+    }
+    ReleaseText(&buffer);
+    return written ? kSucceeded : kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetProgramArguments(argc, argv);
+    OvixHandle library;
+    if (!OpenOvix(4, &library)) return ERROR_INVALID_RESIDENT_LIBRARY;
+
+    if (argc < 2) {
+        Printf("Usage: %s %s\n", argv[0], kTranscoderTemplate);
+        PutStr(kHelpText);
+        CloseOvix(&library);
+        return kUsage;
+    }
+
+    int result = kFailed;
+    TranscoderArgs args;
+    IsoSettings iso;
+    if (ReadArguments(library.ovix, &args, &iso)) {
+        result = Transcode(library.ovix, args, &iso);
+        ReleaseArguments(&args);
+    }
+    CloseOvix(&library);
+    return result;
+}
