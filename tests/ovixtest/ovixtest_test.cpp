@@ -1,0 +1,459 @@
+// OvixTest end to end: its fixed results, the file examination and the files it writes,
+// compared byte for byte. The expected bytes are those of a little-endian machine: the
+// first line names the layout, and 16-bit output is in the machine's order.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string kOvixTest = OVIXTEST_PATH;
+const std::string kBom = "\xEF\xBB\xBF";
+
+// Longer than any run takes, short enough for a hang to fail the test rather than CI.
+constexpr unsigned kDeadlineSeconds = 20;
+
+// Like RunProgram, but a run that outlives the deadline is killed and has no exit code.
+ProgramRun RunWithDeadline(const std::vector<std::string>& arguments) {
+    ProgramRun run;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return run;
+    pid_t child = fork();
+    if (child < 0) return run;
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        std::vector<char*> argv{const_cast<char*>(kOvixTest.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        alarm(kDeadlineSeconds);  // survives exec; its signal ends the program
+        execv(kOvixTest.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], chunk, sizeof chunk)) > 0)
+        run.output.append(chunk, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string& Golden() {
+    static const std::string golden = ReadAll(OVIXTEST_DATA "/no_arguments.golden");
+    return golden;
+}
+
+// What every run prints before it turns to the file: the golden output without the usage.
+std::string FixedResults() {
+    size_t usage = Golden().find("\nYou may specify a Unicode encoded text file");
+    return usage == std::string::npos ? std::string() : Golden().substr(0, usage);
+}
+
+// Units of the given width and byte order, with surrogate pairs for 16-bit units.
+std::string Encode(const std::u32string& text, int unitBytes, bool bigEndian) {
+    std::string bytes;
+    auto put = [&](uint32_t unit) {
+        for (int i = 0; i < unitBytes; ++i) {
+            int shift = bigEndian ? 8 * (unitBytes - 1 - i) : 8 * i;
+            bytes.push_back(static_cast<char>((unit >> shift) & 0xFF));
+        }
+    };
+    for (char32_t c : text) {
+        if (unitBytes == 2 && c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return bytes;
+}
+
+std::string UTF16LE(const std::u32string& text) {
+    return Encode(text, 2, false);
+}
+std::string UTF16BE(const std::u32string& text) {
+    return Encode(text, 2, true);
+}
+std::string UTF32LE(const std::u32string& text) {
+    return Encode(text, 4, false);
+}
+std::string UTF32BE(const std::u32string& text) {
+    return Encode(text, 4, true);
+}
+
+const std::string kUTF16Mark = "\xFF\xFE";
+const std::string kUTF16BEMark = "\xFE\xFF";
+const std::string kUTF32Mark = std::string("\xFF\xFE\0\0", 4);
+const std::string kUTF32BEMark = std::string("\0\0\xFE\xFF", 4);
+
+// "%F" in a report stands for the examined file, "%D" for the destination.
+std::string Fill(std::string text, const std::string& file, const std::string& dest = "") {
+    for (auto [mark, value] : {std::pair{"%F", file}, std::pair{"%D", dest}}) {
+        for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, 2, value);
+    }
+    return text;
+}
+
+const std::string kExamining = "\nGoing to examine file specified...\n";
+const std::string kCannotRead = "File not found/file corrupt or insufficient RAM!\n";
+
+std::string EncodedAs(const std::string& name) {
+    return "File \"%F\" was encoded using \"" + name + "\" encoding scheme!\n";
+}
+
+std::string Counted(int count) {
+    return "Number of code points in source (\"%F\"): " + std::to_string(count) + "\n";
+}
+
+const std::string kRearranged =
+    "Rearranged byte order for input (endianess of this machine differs to encoding used for "
+    "source file)!\n";
+const std::string kNoFormat = "\nYou didn't specify the output format: either UTF-8 or UTF-16!\n";
+const std::string kNotUTF8 =
+    "\nIn order to display code points you have to transcode this file to UTF-8 first!\n";
+
+TEST(OvixTest, WithoutArgumentsItPrintsTheFixedResultsAndTheUsage) {
+    ASSERT_FALSE(Golden().empty());
+    ProgramRun run = RunWithDeadline({});
+    EXPECT_EQ(run.output, Golden());
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(OvixTest, WithoutTheLibraryItEndsWith122) {
+    // A copy of the program far from the build's libs directory finds no library.
+    TemporaryDirectory directory;
+    std::string program = directory.path() + "/OvixTest";
+    std::filesystem::copy_file(kOvixTest, program);
+    ProgramRun run = RunProgram(program, {}, {{"OVIX_LIBS", directory.path()}});
+    EXPECT_EQ(run.output, "Unable to open Ovix-Library!\n");
+    EXPECT_EQ(run.exitCode, 122);
+}
+
+struct ExaminationCase {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> more;  // the arguments after the file
+    std::string report;             // what follows the fixed results
+};
+
+void PrintTo(const ExaminationCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class Examination : public ::testing::TestWithParam<ExaminationCase> {};
+
+TEST_P(Examination, IsReportedExactly) {
+    TemporaryDirectory directory;
+    std::string file = directory.Write("input.txt", GetParam().bytes);
+    std::vector<std::string> arguments{file};
+    arguments.insert(arguments.end(), GetParam().more.begin(), GetParam().more.end());
+    ProgramRun run = RunWithDeadline(arguments);
+    EXPECT_EQ(run.output, FixedResults() + kExamining + Fill(GetParam().report, file));
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+// Nine code points: one of each UTF-8 length, then ASCII.
+const std::u32string kNine = U"a\u00E9\u20AC\U0001F600bcdef";
+const std::string kNineUTF8 =
+    "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+    "bcdef";
+const std::string kEightListed = "U+0061 U+00E9 U+20AC U+1F600 U+0062 U+0063 U+0064 U+0065 \n";
+
+INSTANTIATE_TEST_SUITE_P(
+    OvixTest, Examination,
+    ::testing::Values(
+        ExaminationCase{"UTF8WithMark", kBom + kNineUTF8, {}, EncodedAs("UTF-8") + Counted(9)},
+        ExaminationCase{
+            "UTF8WithoutMark", kNineUTF8, {}, EncodedAs("UTF-8 by guessing") + Counted(9)},
+        ExaminationCase{"UTF16LittleEndian",
+                        kUTF16Mark + UTF16LE(kNine),
+                        {},
+                        EncodedAs("UTF-16 LE (Intel/AMD)") + Counted(9)},
+        ExaminationCase{"UTF16BigEndianIsRearranged",
+                        kUTF16BEMark + UTF16BE(kNine),
+                        {},
+                        EncodedAs("UTF-16 BE (Motorola)") + kRearranged + Counted(9)},
+        ExaminationCase{"UTF32LittleEndian",
+                        kUTF32Mark + UTF32LE(kNine),
+                        {},
+                        EncodedAs("UTF-32 LE (Intel/AMD)") + Counted(9)},
+        ExaminationCase{"UTF32BigEndianIsRearranged",
+                        kUTF32BEMark + UTF32BE(kNine),
+                        {},
+                        EncodedAs("UTF-32 BE (Motorola)") + kRearranged + Counted(9)},
+        ExaminationCase{"Latin1CountsBytesUpToAZero",
+                        std::string("Gr\xFC\xDF"
+                                    "e\0xy",
+                                    8),
+                        {},
+                        EncodedAs("LATIN-1 by guessing") + Counted(5)},
+        ExaminationCase{"Ascii", "Hello", {}, EncodedAs("ASCII by guessing") + Counted(5)},
+        ExaminationCase{"UnknownEndsAfterItsName",
+                        "\xC3\xBC and \xFC",
+                        {"TO", "x", "UTF-8"},
+                        EncodedAs("unknown")},
+        ExaminationCase{"OnlyAMarkCountsNothing", kBom, {"CP"}, EncodedAs("UTF-8")},
+        ExaminationCase{"EmptyFile", "", {}, kCannotRead},
+        ExaminationCase{
+            "NineCodePointsListed",
+            kBom + kNineUTF8,
+            {"CP"},
+            EncodedAs("UTF-8") + Counted(9) + "Code points:\n" + kEightListed + "U+0066 \n"},
+        ExaminationCase{
+            "EightCodePointsLeaveAnEmptyLine",
+            kNineUTF8.substr(0, 14),
+            {"cp"},
+            EncodedAs("UTF-8 by guessing") + Counted(8) + "Code points:\n" + kEightListed + "\n"},
+        ExaminationCase{"CodePointsOnlyForUTF8",
+                        "Hello",
+                        {"Cp", "x", "UTF-8"},
+                        EncodedAs("ASCII by guessing") + Counted(5) + kNotUTF8},
+        ExaminationCase{"KeywordIsExactlyTwoLetters",
+                        "Hello",
+                        {"CPX"},
+                        EncodedAs("ASCII by guessing") + Counted(5) + kNoFormat},
+        ExaminationCase{"NoFormat",
+                        "Hello",
+                        {"TO", "out"},
+                        EncodedAs("ASCII by guessing") + Counted(5) + kNoFormat},
+        ExaminationCase{"UnknownFormat",
+                        "Hello",
+                        {"out", "UTF-7"},
+                        EncodedAs("ASCII by guessing") + Counted(5) + kNoFormat},
+        ExaminationCase{"DestinationThatCannotBeCreated",
+                        "Hello",
+                        {"/nonexistent/dir/out", "UTF-8"},
+                        EncodedAs("ASCII by guessing") + Counted(5) +
+                            "Destination filename = \"/nonexistent/dir/out\"\n"
+                            "Cannot create destination file \"/nonexistent/dir/out\"!\n"}),
+    [](const ::testing::TestParamInfo<ExaminationCase>& info) { return info.param.label; });
+
+TEST(OvixTest, FilesThatCannotBeReadEndTheExamination) {
+    TemporaryDirectory directory;
+    std::string fifo = directory.path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO without a writer would keep a reader waiting for ever.
+    for (const std::string& path : {fifo, directory.path(), directory.path() + "/missing"}) {
+        SCOPED_TRACE(path);
+        ProgramRun run = RunWithDeadline({path, "TO", directory.path() + "/out", "UTF-8"});
+        EXPECT_EQ(run.output, FixedResults() + kExamining + kCannotRead);
+        EXPECT_EQ(run.exitCode, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(directory.path() + "/out"));
+}
+
+TEST(OvixTest, NoFormatCreatesNoFile) {
+    TemporaryDirectory directory;
+    std::string file = directory.Write("input.txt", "Hello");
+    std::string dest = directory.path() + "/out";
+    ProgramRun run = RunWithDeadline({file, "TO", dest});
+    EXPECT_EQ(run.output, FixedResults() + kExamining +
+                              Fill(EncodedAs("ASCII by guessing") + Counted(5), file) + kNoFormat);
+    EXPECT_FALSE(std::filesystem::exists(dest));
+}
+
+struct WriteCase {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> more;  // "%D" stands for the destination
+    std::string report;             // what follows the count
+    std::string written;            // the destination's bytes
+};
+
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class Writing : public ::testing::TestWithParam<WriteCase> {};
+
+std::string Destination() {
+    return "Destination filename = \"%D\"\n";
+}
+
+TEST_P(Writing, GivesTheExactBytes) {
+    TemporaryDirectory directory;
+    std::string file = directory.Write("input.txt", GetParam().bytes);
+    std::string dest = directory.path() + "/out.txt";
+    std::vector<std::string> arguments{file};
+    for (const std::string& argument : GetParam().more)
+        arguments.push_back(Fill(argument, "", dest));
+    ProgramRun run = RunWithDeadline(arguments);
+
+    size_t count = run.output.find("Number of code points in source");
+    ASSERT_NE(count, std::string::npos) << run.output;
+    std::string report = run.output.substr(run.output.find('\n', count) + 1);
+    EXPECT_EQ(report, Fill(Destination() + GetParam().report, file, dest));
+    EXPECT_EQ(ReadAll(dest), GetParam().written);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+const std::string kUTF32Fallback =
+    "Destination format UTF-32 not supported, using UTF-16 instead!\n";
+
+// Long enough for several chunks of every size, with characters of every UTF-8 length.
+std::u32string LongText() {
+    std::u32string text;
+    for (int i = 0; i < 40; ++i) text += U"Gr\u00FC\u00DFe \u20AC \U0001F600! ";
+    return text;
+}
+
+std::string UTF8(const std::u32string& text) {
+    std::string bytes;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | c >> 6);
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | c >> 12);
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | c >> 18);
+            bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+// 63 ASCII bytes put the 64-byte boundary after the euro sign's first byte; 62 units put
+// the 64-unit boundary between the halves of a surrogate pair.
+const std::u32string kSplitAt64 = std::u32string(63, U'a') + U"\u20AC" + std::u32string(70, U'b');
+const std::u32string kPairAt64 = std::u32string(63, U'a') + U"\U0001F600" + U"z";
+
+std::string Latin1Text() {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i % 2 ? 'a' + i % 26 : 0xA0 + i % 96);
+    return bytes;
+}
+
+std::string Latin1AsUTF8() {
+    std::u32string text;
+    for (unsigned char byte : Latin1Text()) text += static_cast<char32_t>(byte);
+    return UTF8(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OvixTest, Writing,
+    ::testing::Values(
+        WriteCase{"UTF8ToUTF8",
+                  kBom + UTF8(LongText()),
+                  {"TO", "%D", "UTF-8"},
+                  "",
+                  kBom + UTF8(LongText())},
+        WriteCase{"LowerCaseFormatWithoutKeyword",
+                  UTF8(LongText()),
+                  {"%D", "utf-8"},
+                  "",
+                  kBom + UTF8(LongText())},
+        WriteCase{"KeywordInLowerCase", "Hello", {"to", "%D", "utf8"}, "", kBom + "Hello"},
+        WriteCase{
+            "AsciiToUTF16", "Hello", {"TO", "%D", "UTF16"}, "", kUTF16Mark + UTF16LE(U"Hello")},
+        WriteCase{"UTF8ToUTF16",
+                  kBom + UTF8(LongText()),
+                  {"TO", "%D", "UTF-16"},
+                  "",
+                  kUTF16Mark + UTF16LE(LongText())},
+        WriteCase{"UTF8ToUTF16SplitAt64Bytes",
+                  UTF8(kSplitAt64),
+                  {"TO", "%D", "UTF-16"},
+                  "",
+                  kUTF16Mark + UTF16LE(kSplitAt64)},
+        WriteCase{"UTF16LittleEndianToUTF8",
+                  kUTF16Mark + UTF16LE(LongText()),
+                  {"TO", "%D", "UTF-8"},
+                  "",
+                  kBom + UTF8(LongText())},
+        WriteCase{"UTF16BigEndianToUTF8",
+                  kUTF16BEMark + UTF16BE(LongText()),
+                  {"TO", "%D", "UTF-8"},
+                  "",
+                  kBom + UTF8(LongText())},
+        WriteCase{"UTF16PairSplitAt64Units",
+                  kUTF16Mark + UTF16LE(kPairAt64),
+                  {"TO", "%D", "UTF-8"},
+                  "",
+                  kBom + UTF8(kPairAt64)},
+        WriteCase{"UTF16BigEndianToUTF16",
+                  kUTF16BEMark + UTF16BE(LongText()),
+                  {"TO", "%D", "UTF-16"},
+                  "",
+                  kUTF16Mark + UTF16LE(LongText())},
+        WriteCase{"UTF32ToUTF8",
+                  kUTF32Mark + UTF32LE(LongText()),
+                  {"TO", "%D", "UTF-8"},
+                  "",
+                  kBom + UTF8(LongText())},
+        WriteCase{"UTF32ToUTF16",
+                  kUTF32BEMark + UTF32BE(LongText()),
+                  {"TO", "%D", "UTF-16"},
+                  "",
+                  kUTF16Mark + UTF16LE(LongText())},
+        WriteCase{"UTF32FormatIsWrittenAsUTF16",
+                  kUTF32Mark + UTF32LE(LongText()),
+                  {"TO", "%D", "UTF-32"},
+                  kUTF32Fallback,
+                  kUTF16Mark + UTF16LE(LongText())},
+        WriteCase{"Latin1ToUTF8", Latin1Text(), {"TO", "%D", "UTF-8"}, "", kBom + Latin1AsUTF8()},
+        WriteCase{"Latin1ToUTF16KeepsOnlyTheMark",
+                  Latin1Text(),
+                  {"TO", "%D", "UTF-16"},
+                  "LATIN-1 text files cannot be transcoded to UTF-16 on the fly - they need to be "
+                  "transcoded to UTF-8 first!\n",
+                  kUTF16Mark},
+        WriteCase{"DamagedUTF8ToUTF16",
+                  kBom + std::string(100, 'a') + "\x80" + "bc",
+                  {"TO", "%D", "UTF-16"},
+                  "Error transcoding UTF-8 to UTF-16!\n",
+                  kUTF16Mark + UTF16LE(std::u32string(64, U'a'))}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.label; });
+
+// A high surrogate as the text's last unit has no partner to wait for.
+TEST(OvixTest, LoneHighSurrogateAtTheEndIsDropped) {
+    TemporaryDirectory directory;
+    std::string file = directory.Write("input.txt", kUTF16Mark + UTF16LE(U"ab") + "\x3D\xD8");
+    std::string dest = directory.path() + "/out.txt";
+    ProgramRun run = RunWithDeadline({file, "TO", dest, "UTF-8"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadAll(dest), kBom + "ab");
+}
+
+TEST(OvixTest, AMarkThatCannotBeWrittenEndsTheWriting) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    TemporaryDirectory directory;
+    std::string file = directory.Write("input.txt", "Hello");
+    ProgramRun run = RunWithDeadline({file, "TO", "/dev/full", "UTF-16"});
+    EXPECT_EQ(run.output, FixedResults() + kExamining +
+                              Fill(EncodedAs("ASCII by guessing") + Counted(5) + Destination() +
+                                       "Unable to write BOM - disk error?!?\n",
+                                   file, "/dev/full"));
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "examine_file.h"
+
+#include <cstring>
+
+#include "dos_print.hpp"
+#include "encoding_names.h"
+#include "load_file.h"
+#include "write_converted.h"
+
+namespace {
+
+constexpr uint32_t kCodePointsPerLine = 8;
+
+// Whatever keeps a file from being read (also a FIFO or a device, which LoadFile refuses
+// without waiting for a writer) leaves no buffer.
+bool ReadFile(const char* path, TextBuffer* buffer) {
+    if (LoadFile(path, buffer) == 0) return true;
+    *buffer = TextBuffer{};
+    return false;
+}
+
+uint32_t MarkLength(EncodingId encoding) {
+    switch (encoding) {
+        case ENC_UTF8:
+            return 3;
+        case ENC_UTF16LE:
+        case ENC_UTF16BE:
+            return 2;
+        case ENC_UTF32LE:
+        case ENC_UTF32BE:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+// Counted up to the first zero unit: the buffer holds zeros behind the text.
+int32_t CountCodePoints(struct OvixIFace* ovix, const uint8_t* start, EncodingId encoding) {
+    switch (encoding) {
+        case ENC_UTF8:
+        case ENC_UTF8_GUESSED:
+            return ovix->UTF8StrLen(ovix, reinterpret_cast<const char*>(start));
+        case ENC_UTF16LE:
+        case ENC_UTF16BE:
+            return ovix->UTF16StrLen(ovix, reinterpret_cast<const uint16_t*>(start));
+        case ENC_UTF32LE:
+        case ENC_UTF32BE:
+            return ovix->UTF32StrLen(ovix, reinterpret_cast<const uint32_t*>(start));
+        default:
+            return static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(start)));
+    }
+}
+
+void ListCodePoints(struct OvixIFace* ovix, const SourceText& text, int32_t count) {
+    if (text.encoding != ENC_UTF8 && text.encoding != ENC_UTF8_GUESSED) {
+        Printf(
+            "\nIn order to display code points you have to transcode this file to UTF-8 "
+            "first!\n");
+        return;
+    }
+    Printf("Code points:\n");
+    const char* position = reinterpret_cast<const char*>(text.start);
+    const char* end = position + text.length;
+    // Damaged text may hold fewer characters than the count: the walk ends with the text.
+    for (int32_t listed = 1; listed <= count && position < end; ++listed) {
+        const char* next = position;
+        CodePoint cp = ovix->UTF8GetCodePoint(ovix, position, position + 4, &next);
+        Printf("U+%04lX ", cp);
+        if (listed % kCodePointsPerLine == 0) Printf("\n");
+        // A decoder that failed may stay or step back; the byte is passed instead.
+        position = next > position ? next : position + 1;
+    }
+    Printf("\n");
+}
+
+}  // namespace
+
+void ExamineFile(struct OvixIFace* ovix, const Request& request, WorkBuffers* work) {
+    Printf("\nGoing to examine file specified...\n");
+    TextBuffer buffer;
+    if (!ReadFile(request.file, &buffer)) {
+        Printf("File not found/file corrupt or insufficient RAM!\n");
+        return;
+    }
+
+    EncodingId encoding = ovix->DetectEncoding(ovix, buffer.text, buffer.text + buffer.size);
+    Printf("File \"%s\" was encoded using \"%s\" encoding scheme!\n", request.file,
+           EncodingName(encoding));
+    if (encoding == ENC_UNKNOWN) {
+        ReleaseText(&buffer);
+        return;
+    }
+    // The whole buffer, mark included, comes into the machine's order; 0 says it was swapped.
+    if (ovix->SwapByteOrder(ovix, buffer.text, buffer.text + buffer.size, encoding) == 0) {
+        Printf(
+            "Rearranged byte order for input (endianess of this machine differs to encoding "
+            "used for source file)!\n");
+    }
+
+    uint32_t mark = MarkLength(encoding);
+    SourceText text{buffer.text + mark, buffer.size - mark, encoding};
+    int32_t count = CountCodePoints(ovix, text.start, encoding);
+    if (count != 0) {
+        Printf("Number of code points in source (\"%s\"): %ld\n", request.file, count);
+        if (request.listCodePoints) {
+            ListCodePoints(ovix, text, count);
+        } else if (request.more && request.format == OutputFormat::kNone) {
+            Printf("\nYou didn't specify the output format: either UTF-8 or UTF-16!\n");
+        } else if (request.more) {
+            WriteConverted(ovix, text, request.dest, request.format, work);
+        }
+    }
+    ReleaseText(&buffer);
+}

@@ -1,0 +1,11 @@
+// The fixed series of library calls on built-in text, with what the library answered.
+#ifndef OVIXTEST_FIXED_TESTS_H
+#define OVIXTEST_FIXED_TESTS_H
+
+#include "ovix_interface.h"
+#include "work_buffers.h"
+
+// Leaves the buffers as the last test used them.
+void RunFixedTests(struct OvixIFace* ovix, struct Hook* mapCharHook, WorkBuffers* work);
+
+#endif
