@@ -1,0 +1,181 @@
+#include "write_destination.h"
+
+#include "dos.h"
+#include "dos_print.hpp"
+#include "exec.h"
+#include "iso_tables.h"
+
+namespace {
+
+// Chunks of UTF-8 taken per step. A UTF-16 chunk of 128 bytes yields at most 128 units,
+// well inside the work area.
+constexpr uint32_t kByteChunk = 1024;
+constexpr uint32_t kUTF16Chunk = 128;
+constexpr uint32_t kWorkAreaBytes = 1024;
+constexpr uint32_t kWorkAreaUnits = kWorkAreaBytes / 2;
+
+enum class OutputMode { kUTF8, kSingleByte, kUTF16 };
+
+OutputMode ChooseMode(const DestinationSettings& settings) {
+    if (settings.utf8 || (!settings.latin1 && !settings.utf16 && settings.outputIsoPart == 0)) {
+        return OutputMode::kUTF8;
+    }
+    if (settings.latin1 || settings.outputIsoPart != 0) return OutputMode::kSingleByte;
+    return OutputMode::kUTF16;
+}
+
+const char* SingleByteName(uint32_t part) {
+    return part < 17 ? IsoPartNames[part] : IsoPartNames[0];
+}
+
+// How the writing went, for the messages after it.
+struct Progress {
+    bool complete = true;      // every byte of the text reached the file
+    bool writeFailed = false;  // a Write gave -1; faultCode is its reason
+    int32_t faultCode = 0;
+};
+
+// Writes all of `size` bytes; a failure keeps the reason, a short write only stops.
+bool WriteBlock(BPTR file, const void* data, uint32_t size, Progress* progress) {
+    int32_t written = Write(file, data, static_cast<int32_t>(size));
+    if (written == static_cast<int32_t>(size)) return true;
+    progress->complete = false;
+    progress->faultCode = IoErr();
+    progress->writeFailed = written < 0;
+    return false;
+}
+
+// Bytes of the next chunk: at most `limit`, ending before the character that the limit
+// would split and before the one ahead of it. UTF8PrevChar walks back over trail bytes
+// without a bound, so it is asked only when two character starts lie behind the
+// chunk's own start; without them (text that is not UTF-8) the chunk stays whole.
+uint32_t ChunkLength(struct OvixIFace* ovix, const char* position, const char* end,
+                     uint32_t limit) {
+    const auto remaining = static_cast<uint32_t>(end - position);
+    if (remaining <= limit) return remaining;
+    const char* cut = position + limit;
+    if (ovix->UTF8IsCharStart(ovix, cut)) return limit;
+    int starts = 0;
+    for (const char* p = cut - 1; p > position && starts < 2; --p) {
+        if (ovix->UTF8IsCharStart(ovix, p)) ++starts;
+    }
+    if (starts < 2) return limit;
+    return static_cast<uint32_t>(ovix->UTF8PrevChar(ovix, cut) - position);
+}
+
+void WriteUTF8(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
+               const char* text, const char* end, Progress* progress) {
+    for (const char* position = text; position < end;) {
+        const uint32_t size = ChunkLength(ovix, position, end, kByteChunk);
+        if (!WriteBlock(file, position, size, progress)) break;
+        position += size;
+    }
+    if (progress->writeFailed) {
+        Printf("Error transcoding UTF-8 to UTF-8 ?!?!\n");
+    } else if (progress->complete && settings.verbose) {
+        Printf("Successful transcoding UTF-8 to UTF-8 ?!?!\n");
+    }
+}
+
+void WriteSingleByte(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
+                     const char* text, const char* end, Progress* progress) {
+    const char* name = SingleByteName(settings.outputIsoPart);
+    auto* work = static_cast<uint8_t*>(AllocVec(kWorkAreaBytes, MEMF_CLEAR));
+    if (work == nullptr) {
+        Printf("Unable to allocate buffer for transcoding UTF-8 to %s! Terminating.\n", name);
+        progress->complete = false;
+        return;
+    }
+    struct Hook* hook = settings.outputIsoPart != 0 ? settings.outputHook : nullptr;
+    bool convertFailed = false;
+    for (const char* position = text; position < end;) {
+        const uint32_t size = ChunkLength(ovix, position, end, kByteChunk);
+        const int32_t converted =
+            ovix->UTF8ToLatin1(ovix, position, size, work, kWorkAreaBytes, hook);
+        position += size;
+        if (converted < 0) {
+            convertFailed = true;
+            progress->complete = false;
+            break;
+        }
+        if (!WriteBlock(file, work, static_cast<uint32_t>(converted), progress)) break;
+    }
+    if (progress->writeFailed || convertFailed) {
+        Printf("Error transcoding UTF-8 to %s!\n", name);
+    } else if (progress->complete && settings.verbose) {
+        Printf("Successful transcoding UTF-8 to %s!\n", name);
+    }
+    FreeVec(work);
+}
+
+void WriteUTF16(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
+                const char* text, const char* end, Progress* progress) {
+    auto* work = static_cast<uint16_t*>(AllocVec(kWorkAreaBytes, MEMF_CLEAR));
+    if (work == nullptr) {
+        Printf("Unable to allocate buffer for transcoding UTF-8 to UTF-16! Terminating.\n");
+        progress->complete = false;
+        return;
+    }
+    bool convertFailed = false;
+    const uint16_t mark = 0xFEFF;
+    if (WriteBlock(file, &mark, sizeof mark, progress)) {
+        for (const char* position = text; position < end;) {
+            const uint32_t size = ChunkLength(ovix, position, end, kUTF16Chunk);
+            const char* next = position;
+            const int32_t converted =
+                ovix->UTF8ToUTF16(ovix, position, size, work, kWorkAreaUnits, &next);
+            // A conversion that does not move on would never end.
+            if (converted < 0 || next <= position || next > end) {
+                convertFailed = true;
+                progress->complete = false;
+                break;
+            }
+            position = next;
+            if (!WriteBlock(file, work, static_cast<uint32_t>(converted), progress)) break;
+        }
+    }
+    if (progress->writeFailed || convertFailed) {
+        Printf("Error transcoding UTF-8 to UTF-16!\n");
+    } else if (progress->complete && settings.verbose) {
+        Printf("Successful transcoding UTF-8 to UTF-16!\n");
+    }
+    FreeVec(work);
+}
+
+}  // namespace
+
+bool WriteDestination(struct OvixIFace* ovix, const DestinationSettings& settings, const char* text,
+                      uint32_t length) {
+    BPTR file = Open(settings.name, MODE_NEWFILE);
+    if (file == nullptr) {
+        Printf("Unable to open destionation file \"%s\": ", settings.name);
+        PrintFault(IoErr(), nullptr);
+        return false;
+    }
+    Progress progress;
+    const char* end = text + length;
+    switch (ChooseMode(settings)) {
+        case OutputMode::kUTF8:
+            WriteUTF8(ovix, file, settings, text, end, &progress);
+            break;
+        case OutputMode::kSingleByte:
+            WriteSingleByte(ovix, file, settings, text, end, &progress);
+            break;
+        case OutputMode::kUTF16:
+            WriteUTF16(ovix, file, settings, text, end, &progress);
+            break;
+    }
+    if (progress.writeFailed) {
+        Printf("Unable to write data to destionation file \"%s\": ", settings.name);
+        PrintFault(progress.faultCode, nullptr);
+    }
+    // The host may report a lost write only on closing.
+    if (Close(file) == DOSFALSE) {
+        if (!progress.writeFailed) {
+            Printf("Unable to write data to destionation file \"%s\": ", settings.name);
+            PrintFault(IoErr(), nullptr);
+        }
+        return false;
+    }
+    return progress.complete;
+}
