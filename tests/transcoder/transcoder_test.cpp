@@ -1,0 +1,377 @@
+// The Transcoder end to end: small files in, exact output, exit code and destination out.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+const std::string kTranscoder = TRANSCODER_PATH;
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kUtf16Bom = "\xFF\xFE";
+const std::string kBadType = "INTYPE / OUTTYPE: bad template\n";
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct RunCase {
+    const char* label;
+    std::string source;              // written to "src"
+    std::vector<std::string> extra;  // arguments after "src dst"
+    std::string output;
+    int exitCode;
+    std::optional<std::string> destination;  // none: "dst" must not exist
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class TranscoderRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(TranscoderRun, PrintsWritesAndEndsExactly) {
+    const RunCase& c = GetParam();
+    TemporaryDirectory directory;
+    std::string source = directory.Write("src", c.source);
+    std::string destination = directory.path() + "/dst";
+    std::vector<std::string> arguments = {source, destination};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    ProgramRun run = RunProgram(kTranscoder, arguments);
+
+    std::string output = run.output;
+    for (size_t at; (at = output.find(directory.path() + "/")) != std::string::npos;)
+        output.erase(at, directory.path().size() + 1);
+    EXPECT_EQ(output, c.output);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    if (c.destination) {
+        EXPECT_EQ(ReadWhole(destination), *c.destination);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(destination));
+    }
+    EXPECT_EQ(ReadWhole(source), c.source) << "the source is never touched";
+}
+
+const std::string kVerboseAscii =
+    "Source file \"src\" was encoded using \"ASCII by guessing\" encoding scheme!\n"
+    "Successful transcoding of input file.\n";
+const std::string kUtf8Written = "Successful transcoding UTF-8 to UTF-8 ?!?!\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, TranscoderRun,
+    ::testing::Values(
+        RunCase{"IsoPartTwelve", "x", {"INTYPE=ISO-8859-12"}, kBadType, 10, std::nullopt},
+        RunCase{"IsoPartZero", "x", {"INTYPE=ISO-8859-0"}, kBadType, 10, std::nullopt},
+        RunCase{"IsoPartSeventeen", "x", {"I", "ISO-8859-17"}, kBadType, 10, std::nullopt},
+        RunCase{"IsoPartMissing", "x", {"INTYPE=ISO-8859-"}, kBadType, 10, std::nullopt},
+        RunCase{"NotAnIsoName", "x", {"INTYPE=Latin-2"}, kBadType, 10, std::nullopt},
+        RunCase{"BadOutType", "x", {"OUTTYPE=ISO-8859-12"}, kBadType, 10, std::nullopt},
+        RunCase{
+            "LowerCasePrefixAndTrailingText", "\xA1", {"INTYPE=iso-8859-2x"}, "", 0, "\xC4\x84"},
+        // Positions after FROM and TO fill TAB and LINELENGTH, then there is no room.
+        RunCase{"TooManyArguments",
+                "x",
+                {"4", "60", "more"},
+                "wrong number of arguments\n",
+                10,
+                std::nullopt},
+        RunCase{"BadNumber", "x", {"TAB=x"}, "bad number\n", 10, std::nullopt}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, TranscoderRun,
+    ::testing::Values(
+        RunCase{"VerboseAscii", "plain\n", {"VERBOSE"}, kVerboseAscii + kUtf8Written, 0, "plain\n"},
+        RunCase{"VerboseLatin1",
+                "caf\xE9",
+                {"VERBOSE"},
+                "Source file \"src\" was encoded using \"LATIN-1 by guessing\" encoding scheme!\n"
+                "Transcoding Latin-1 to UTF-8.\n"
+                "Successful transcoding of input file.\n" +
+                    kUtf8Written,
+                0,
+                "caf\xC3\xA9"},
+        RunCase{"Utf8MarkIsDropped",
+                kBom + "\xC3\xA9",
+                {"VERBOSE"},
+                "Source file \"src\" was encoded using \"UTF-8\" encoding scheme!\n"
+                "Stripping BOM from source file\n"
+                "Successful transcoding of input file.\n" +
+                    kUtf8Written,
+                0,
+                "\xC3\xA9"},
+        RunCase{"Utf16WithOddTail",
+                kUtf16Bom + std::string("A\0\xAC\x20", 4) + "B",
+                {},
+                "",
+                0,
+                "A\xE2\x82\xAC"},
+        RunCase{"Utf32WithOddTail",
+                std::string("\xFF\xFE\0\0A\0\0\0", 8) + "BB",
+                {"VERBOSE"},
+                "Source file \"src\" was encoded using \"UTF-32 LE (Intel/AMD)\" encoding scheme!\n"
+                "Stripping BOM from source file\n"
+                "Transcoding UTF-32 to UTF-8.\n"
+                "Successful transcoding of input file.\n" +
+                    kUtf8Written,
+                0,
+                "A"},
+        RunCase{
+            "Utf16BigEndian", std::string("\xFE\xFF\0A\x20\xAC", 6), {}, "", 0, "A\xE2\x82\xAC"},
+        // A lone high surrogate would end the conversion early: the rest is not lost quietly.
+        RunCase{"LoneSurrogateFails",
+                kUtf16Bom + std::string("A\0\0\xD8"
+                                        "B\0",
+                                        6),
+                {},
+                "No success upon transcoding input file!\n"
+                "Error transcoding source file \"src\" to UTF-8!\nTerminating.\n",
+                10,
+                std::nullopt},
+        RunCase{"OnlyAMark",
+                kBom,
+                {},
+                "Error transcoding source file \"src\" to UTF-8!\nTerminating.\n",
+                10,
+                std::nullopt},
+        RunCase{"Empty",
+                "",
+                {},
+                "Unable to read in file \"src\" - file is not an object\n",
+                10,
+                std::nullopt},
+        RunCase{"UnknownBytesPassInUtf8Mode", "\xC3\xA9\xFF\x80", {}, "", 0, "\xC3\xA9\xFF\x80"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SingleByteSources, TranscoderRun,
+    ::testing::Values(
+        // Guessed UTF-8 read as single bytes: each byte of the sequence is a character.
+        RunCase{"SbcsSplitsSequences",
+                "caf\xC3\xA9",
+                {"SBCS"},
+                "*WARNING*: Destination encoding should be set to Latin-1!\n",
+                0,
+                "caf\xC3\x83\xC2\xA9"},
+        RunCase{"SbcsToLatin1",
+                "caf\xC3\xA9",
+                {"SBCS", "LATIN1", "VERBOSE"},
+                "Source file \"src\" was encoded using \"UTF-8 by guessing\" encoding scheme!\n"
+                "Encoding type overwritten by user; using now Latin-1 identity for source!\n"
+                "Transcoding Latin-1 to UTF-8.\n"
+                "Successful transcoding of input file.\n"
+                "Successful transcoding UTF-8 to Latin-1!\n",
+                0,
+                "caf\xC3\xA9"},
+        RunCase{"SbcsLeavesMarkedUtf8Alone", kBom + "\xC3\xA9", {"SBCS"}, "", 0, "\xC3\xA9"},
+        RunCase{"InTypeWithoutSbcsGivesNoWarning",
+                "\xC3\xA9",
+                {"INTYPE=ISO-8859-1"},
+                "",
+                0,
+                "\xC3\x83\xC2\xA9"},
+        // INTYPE reads a marked UTF-16 text, mark dropped and units swapped, as bytes.
+        RunCase{"InTypeOnUtf16",
+                kUtf16Bom + std::string("A\0\xA1\0", 4),
+                {"INTYPE=ISO-8859-2"},
+                "",
+                0,
+                std::string("A\0\xC4\x84\0", 5)},
+        RunCase{"Iso885915InAndOut",
+                "\xA4\xBC\xA4\xBC",
+                {"INTYPE=ISO-8859-15", "VERBOSE"},
+                "Source file \"src\" was encoded using \"LATIN-1 by guessing\" encoding scheme!\n"
+                "Encoding type overwritten by user; using now ISO-8859-15 (Extended Western "
+                "European) identity for source!\n"
+                "Transcoding ISO-8859-15 (Extended Western European) to UTF-8.\n"
+                "Successful transcoding of input file.\n" +
+                    kUtf8Written,
+                0,
+                "\xE2\x82\xAC\xC5\x92\xE2\x82\xAC\xC5\x92"},
+        RunCase{"Iso885915Out",
+                "\xE2\x82\xAC\xC5\x92\xC4\x80",
+                {"OUTTYPE=ISO-8859-15"},
+                "",
+                0,
+                "\xA4\xBC\xBF"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, TranscoderRun,
+    ::testing::Values(
+        RunCase{"Latin1Alone",
+                "\xE2\x82\xAC!",
+                {"LATIN1", "VERBOSE"},
+                "Source file \"src\" was encoded using \"UTF-8 by guessing\" encoding scheme!\n"
+                "Successful transcoding of input file.\n"
+                "Successful transcoding UTF-8 to Latin-1!\n",
+                0,
+                "\xBF!"},
+        RunCase{"Latin1WithRepChar",
+                "\xE2\x82\xAC!",
+                {"LATIN1", "REPCHAR=#", "VERBOSE"},
+                "Source file \"src\" was encoded using \"UTF-8 by guessing\" encoding scheme!\n"
+                "Successful transcoding of input file.\n"
+                "Successful transcoding UTF-8 to ISO-8859-1 (Western European)!\n",
+                0,
+                "#!"},
+        RunCase{"Utf8WinsOverOutType",
+                "\xE2\x82\xAC",
+                {"UTF8", "OUTTYPE=ISO-8859-15"},
+                "",
+                0,
+                "\xE2\x82\xAC"},
+        RunCase{"Latin1WinsOverUtf16", "caf\xC3\xA9", {"UTF16", "LATIN1"}, "", 0, "caf\xE9"},
+        RunCase{"Utf16",
+                "A\xE2\x82\xAC\xF0\x9F\x98\x80",
+                {"UTF-16", "VERBOSE"},
+                "Source file \"src\" was encoded using \"UTF-8 by guessing\" encoding scheme!\n"
+                "Successful transcoding of input file.\n"
+                "Successful transcoding UTF-8 to UTF-16!\n",
+                0,
+                kUtf16Bom + std::string("A\0\xAC\x20\x3D\xD8\x00\xDE", 8)},
+        RunCase{"UnknownTextStopsInUtf16",
+                "ab\xFF",
+                {"UTF16"},
+                "Error transcoding UTF-8 to UTF-16!\n",
+                10,
+                kUtf16Bom},
+        RunCase{"UnknownTextStopsInLatin1",
+                "ab\xFF",
+                {"LATIN1"},
+                "Error transcoding UTF-8 to Latin-1!\n",
+                10,
+                ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Html, TranscoderRun,
+    ::testing::Values(
+        RunCase{"Entities", "a<b & \"c\"\n", {"HTML"}, "", 0, "a&lt;b &amp; &quot;c&quot;<br>\n"},
+        RunCase{"QuotesAsBold", "say \"hi\" now", {"S"}, "", 0, "say <b>hi</b> now"},
+        RunCase{"KeepLayout",
+                "a   b\n\tc",
+                {"KEEPLAYOUT", "TAB=4"},
+                "",
+                0,
+                "a &nbsp; b<br>\n&nbsp; &nbsp; c"},
+        RunCase{"VerboseHtml",
+                std::string(80, 'x') + "\r\nend",
+                {"HTML", "VERBOSE", "L", "70"},
+                kVerboseAscii +
+                    "Original file size: 85 bytes, new size for storage: 1024 bytes.\n"
+                    "Tab interpreted as amount of 4 spaces.\n"
+                    "Average line length in source file: 40 columns.\n" +
+                    kUtf8Written,
+                0,
+                std::string(80, 'x') + " end"},
+        RunCase{"HtmlAsUtf16",
+                "<",
+                {"HTML", "UTF16"},
+                "",
+                0,
+                kUtf16Bom + std::string("&\0l\0t\0;\0", 8)}));
+
+TEST(Transcoder, WithoutArgumentsItShowsUsageAndHelp) {
+    ProgramRun run = RunProgram(kTranscoder, {});
+    std::string help = ReadWhole(std::string(TRANSCODER_TEST_DATA) + "/help.txt");
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(run.output,
+              "Usage: " + kTranscoder +
+                  " FROM/A,TO/A,LATIN1=LATIN-1/S,UTF8=UTF-8/S,UTF16=UTF-16/S,HTML/S,"
+                  "S=HTMLSPECIAL/S,K=KEEPLAYOUT/S,TAB/N,L=LINELENGTH/N,SBCS/S,I=INTYPE/K,"
+                  "O=OUTTYPE/K,R=REPCHAR/K,VERBOSE/S\n" +
+                  help);
+    EXPECT_EQ(run.exitCode, 5);
+}
+
+TEST(Transcoder, WithOnlyASourceItAsksForTheDestination) {
+    TemporaryDirectory directory;
+    ProgramRun run = RunProgram(kTranscoder, {directory.Write("src", "x")});
+    EXPECT_EQ(run.output, "required argument missing\n");
+    EXPECT_EQ(run.exitCode, 10);
+}
+
+TEST(Transcoder, SourcesThatCannotBeReadAreNamedWithTheirFault) {
+    TemporaryDirectory directory;
+    std::string large = directory.Write("large", "");
+    std::filesystem::resize_file(large, (uint64_t{1} << 32) + 16);  // sparse: no disk used
+    std::string fifo = directory.path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string fault;
+    } cases[] = {
+        {directory.path() + "/missing", "object not found"},
+        {directory.path(), "object is of wrong type"},
+        {large, "object too large"},
+        {fifo, "file is not an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string destination = directory.path() + "/dst";
+        ProgramRun run = RunProgram(kTranscoder, {c.path, destination});
+        EXPECT_EQ(run.output, "Unable to read in file \"" + c.path + "\" - " + c.fault + "\n");
+        EXPECT_EQ(run.exitCode, 10);
+        EXPECT_FALSE(std::filesystem::exists(destination));
+    }
+}
+
+TEST(Transcoder, DestinationsThatCannotBeWrittenAreNamedWithTheirFault) {
+    TemporaryDirectory directory;
+    std::string source = directory.Write("src", "text");
+    std::string unreachable = directory.path() + "/missing/dst";
+    ProgramRun run = RunProgram(kTranscoder, {source, unreachable});
+    EXPECT_EQ(run.output,
+              "Unable to open destionation file \"" + unreachable + "\": object not found\n");
+    EXPECT_EQ(run.exitCode, 10);
+
+    run = RunProgram(kTranscoder, {source, "/dev/full"});
+    EXPECT_EQ(run.output,
+              "Error transcoding UTF-8 to UTF-8 ?!?!\n"
+              "Unable to write data to destionation file \"/dev/full\": disk is full\n");
+    EXPECT_EQ(run.exitCode, 10);
+}
+
+TEST(Transcoder, TabsOutgrowingTheStorageAreCutAndTheRunFails) {
+    // With TAB 24 every tab becomes 84 bytes: the 2048 bytes of storage for 200 tabs
+    // hold 22 of them before the end passes the limit of 1964 bytes.
+    TemporaryDirectory directory;
+    std::string source = directory.Write("src", std::string(200, '\t'));
+    std::string destination = directory.path() + "/dst";
+    ProgramRun run = RunProgram(kTranscoder, {source, destination, "K", "TAB=24"});
+    EXPECT_EQ(run.output,
+              "Internal error - Storage size too small! curr = 0x00000738, stop = 0x000007EA, "
+              "limit = 0x00000800\n");
+    EXPECT_EQ(run.exitCode, 10);
+    std::string twelve;
+    for (int copy = 0; copy < 12; ++copy) twelve += "&nbsp; ";
+    std::string expected;
+    for (int tab = 0; tab < 22; ++tab) expected += twelve;
+    expected += std::string(178, '\t');
+    EXPECT_EQ(ReadWhole(destination), expected.substr(0, 1963));
+}
+
+TEST(Transcoder, WithoutTheLibraryItEndsWith122) {
+    TemporaryDirectory directory;
+    std::string program = directory.path() + "/Transcoder";
+    std::filesystem::copy_file(kTranscoder, program);
+    ProgramRun run = RunProgram(program, {}, {{"OVIX_LIBS", directory.path()}});
+    EXPECT_EQ(run.output, "Unable to open Ovix-Library!\n");
+    EXPECT_EQ(run.exitCode, 122);
+}
+
+TEST(Transcoder, CarriesItsVersionString) {
+    std::string binary = ReadWhole(kTranscoder);
+    EXPECT_NE(binary.find(std::string("$VER: Transcoder 2.3 (25.09.07)") + '\0'),
+              std::string::npos);
+}
+
+}  // namespace
