@@ -138,7 +138,8 @@ protected:
         outcome.output = CaptureOutput([&] {
             outcome.result = WriteDestination(handle_.ovix, settings, text.data(), text.size());
         });
-        outcome.file = ReadFile(path);
+        // A device such as /dev/full reads back without end.
+        if (std::filesystem::is_regular_file(path)) outcome.file = ReadFile(path);
         return outcome;
     }
 
