@@ -19,21 +19,6 @@ bool ReadFile(const char* path, TextBuffer* buffer) {
     return false;
 }
 
-uint32_t MarkLength(EncodingId encoding) {
-    switch (encoding) {
-        case ENC_UTF8:
-            return 3;
-        case ENC_UTF16LE:
-        case ENC_UTF16BE:
-            return 2;
-        case ENC_UTF32LE:
-        case ENC_UTF32BE:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
 // Counted up to the first zero unit: the buffer holds zeros behind the text.
 int32_t CountCodePoints(struct OvixIFace* ovix, const uint8_t* start, EncodingId encoding) {
     switch (encoding) {
@@ -97,7 +82,7 @@ void ExamineFile(struct OvixIFace* ovix, const Request& request, WorkBuffers* wo
             "used for source file)!\n");
     }
 
-    uint32_t mark = MarkLength(encoding);
+    uint32_t mark = ovix->BOMLength(ovix, encoding);
     SourceText text{buffer.text + mark, buffer.size - mark, encoding};
     int32_t count = CountCodePoints(ovix, text.start, encoding);
     if (count != 0) {

@@ -4,6 +4,7 @@
 
 #include "dos.h"
 #include "dos_print.hpp"
+#include "utf8_chunks.h"
 
 namespace {
 
@@ -30,63 +31,62 @@ bool PutText(Destination* out, const SourceText& text) {
     return Put(out, text.start, text.length);
 }
 
-bool Latin1ToUTF8(struct OvixIFace* ovix, const SourceText& text, Destination* out,
-                  WorkBuffers* work) {
-    const uint8_t* end = text.start + text.length;
-    for (const uint8_t* position = text.start; position < end;) {
-        auto chunk = static_cast<uint32_t>(std::min<ptrdiff_t>(kLatin1Chunk, end - position));
-        int32_t written =
-            ovix->Latin1ToUTF8(ovix, position, chunk, Text(work->revert), kWorkBufferSize, nullptr);
-        if (written < 0 || !Put(out, work->revert, static_cast<uint32_t>(written))) return false;
-        position += chunk;
+// Goes through the text as `Unit`s, at most `chunk` of them at a time: `step(position,
+// units)` converts and writes one chunk and answers where the next one begins, or null
+// when it failed.
+template <typename Unit, typename Step>
+bool InChunks(const SourceText& text, uint32_t chunk, Step step) {
+    const auto* position = reinterpret_cast<const Unit*>(text.start);
+    const Unit* end = position + text.length / sizeof(Unit);
+    while (position < end) {
+        auto units = static_cast<uint32_t>(std::min<ptrdiff_t>(chunk, end - position));
+        const Unit* next = step(position, units);
+        if (next == nullptr) return false;
+        position = next;
     }
     return true;
+}
+
+bool Latin1ToUTF8(struct OvixIFace* ovix, const SourceText& text, Destination* out,
+                  WorkBuffers* work) {
+    return InChunks<uint8_t>(
+        text, kLatin1Chunk, [&](const uint8_t* position, uint32_t units) -> const uint8_t* {
+            int32_t written = ovix->Latin1ToUTF8(ovix, position, units, Text(work->revert),
+                                                 kWorkBufferSize, nullptr);
+            if (written < 0 || !Put(out, work->revert, static_cast<uint32_t>(written)))
+                return nullptr;
+            return position + units;
+        });
 }
 
 bool UTF16ToUTF8(struct OvixIFace* ovix, const SourceText& text, Destination* out,
                  WorkBuffers* work) {
-    const auto* position = reinterpret_cast<const uint16_t*>(text.start);
-    const uint16_t* end = position + text.length / 2;
-    while (position < end) {
-        auto units = static_cast<uint32_t>(std::min<ptrdiff_t>(kUnitChunk, end - position));
-        const uint16_t* stop = position;
-        int32_t written =
-            ovix->UTF16ToUTF8(ovix, position, units, Text(work->revert), kWorkBufferSize, &stop);
-        if (written < 0 || !Put(out, work->revert, static_cast<uint32_t>(written))) return false;
-        // Only a high surrogate that is the text's last unit is left over: it has no
-        // partner to come, and is dropped as a lone one before another unit is.
-        position = stop > position ? stop : position + 1;
-    }
-    return true;
+    return InChunks<uint16_t>(
+        text, kUnitChunk, [&](const uint16_t* position, uint32_t units) -> const uint16_t* {
+            const uint16_t* stop = position;
+            int32_t written = ovix->UTF16ToUTF8(ovix, position, units, Text(work->revert),
+                                                kWorkBufferSize, &stop);
+            if (written < 0 || !Put(out, work->revert, static_cast<uint32_t>(written)))
+                return nullptr;
+            // Only a high surrogate that is the text's last unit is left over: it has no
+            // partner to come, and is dropped as a lone one before another unit is.
+            return stop > position ? stop : position + 1;
+        });
 }
 
 bool UTF32ToUTF8(struct OvixIFace* ovix, const SourceText& text, Destination* out,
                  WorkBuffers* work) {
-    const auto* position = reinterpret_cast<const uint32_t*>(text.start);
-    const uint32_t* end = position + text.length / 4;
-    while (position < end) {
-        auto units = static_cast<uint32_t>(std::min<ptrdiff_t>(kUnitChunk, end - position));
-        const uint32_t* stop = position;
-        int32_t written =
-            ovix->UTF32ToUTF8(ovix, position, units, Text(work->revert), kWorkBufferSize, &stop);
-        if (written < 0 || stop <= position ||
-            !Put(out, work->revert, static_cast<uint32_t>(written))) {
-            return false;
-        }
-        position = stop;
-    }
-    return true;
-}
-
-// The end of the next chunk from position: no character is split, unless the bytes
-// before the cut hold no character start behind position (text that is not UTF-8).
-const char* ChunkEnd(struct OvixIFace* ovix, const char* position, const char* end) {
-    const char* chunkEnd = position + std::min<ptrdiff_t>(kUTF8Chunk, end - position);
-    if (chunkEnd < end && !ovix->UTF8IsCharStart(ovix, chunkEnd)) {
-        const char* cut = ovix->UTF8PrevChar(ovix, chunkEnd);
-        if (cut > position) chunkEnd = cut;
-    }
-    return chunkEnd;
+    return InChunks<uint32_t>(
+        text, kUnitChunk, [&](const uint32_t* position, uint32_t units) -> const uint32_t* {
+            const uint32_t* stop = position;
+            int32_t written = ovix->UTF32ToUTF8(ovix, position, units, Text(work->revert),
+                                                kWorkBufferSize, &stop);
+            if (written < 0 || stop <= position ||
+                !Put(out, work->revert, static_cast<uint32_t>(written))) {
+                return nullptr;
+            }
+            return stop;
+        });
 }
 
 bool UTF8ToUTF16(struct OvixIFace* ovix, const SourceText& text, Destination* out,
@@ -94,7 +94,7 @@ bool UTF8ToUTF16(struct OvixIFace* ovix, const SourceText& text, Destination* ou
     const auto* position = reinterpret_cast<const char*>(text.start);
     const char* end = position + text.length;
     while (position < end) {
-        const char* chunkEnd = ChunkEnd(ovix, position, end);
+        const char* chunkEnd = Utf8ChunkEnd(ovix, position, end, kUTF8Chunk);
         const char* next = position;
         int32_t written =
             ovix->UTF8ToUTF16(ovix, position, static_cast<uint32_t>(chunkEnd - position),
@@ -110,21 +110,19 @@ bool UTF8ToUTF16(struct OvixIFace* ovix, const SourceText& text, Destination* ou
 
 bool UTF32ToUTF16(struct OvixIFace* ovix, const SourceText& text, Destination* out,
                   WorkBuffers* work) {
-    const auto* position = reinterpret_cast<const uint32_t*>(text.start);
-    const uint32_t* end = position + text.length / 4;
-    while (position < end) {
-        auto units = static_cast<uint32_t>(std::min<ptrdiff_t>(kUnitChunk, end - position));
-        const uint32_t* stop = position;
-        int32_t utf8 =
-            ovix->UTF32ToUTF8(ovix, position, units, Text(work->revert), kWorkBufferSize, &stop);
-        if (utf8 < 0 || stop <= position) return false;
-        int32_t written =
-            ovix->UTF8ToUTF16(ovix, Text(work->revert), static_cast<uint32_t>(utf8),
-                              reinterpret_cast<uint16_t*>(work->storage), kUTF16Capacity, nullptr);
-        if (written < 0 || !Put(out, work->storage, static_cast<uint32_t>(written))) return false;
-        position = stop;
-    }
-    return true;
+    return InChunks<uint32_t>(
+        text, kUnitChunk, [&](const uint32_t* position, uint32_t units) -> const uint32_t* {
+            const uint32_t* stop = position;
+            int32_t utf8 = ovix->UTF32ToUTF8(ovix, position, units, Text(work->revert),
+                                             kWorkBufferSize, &stop);
+            if (utf8 < 0 || stop <= position) return nullptr;
+            int32_t written = ovix->UTF8ToUTF16(
+                ovix, Text(work->revert), static_cast<uint32_t>(utf8),
+                reinterpret_cast<uint16_t*>(work->storage), kUTF16Capacity, nullptr);
+            if (written < 0 || !Put(out, work->storage, static_cast<uint32_t>(written)))
+                return nullptr;
+            return stop;
+        });
 }
 
 using Conversion = bool (*)(struct OvixIFace* ovix, const SourceText& text, Destination* out,

@@ -4,6 +4,7 @@
 #include "dos_print.hpp"
 #include "exec.h"
 #include "iso_tables.h"
+#include "utf8_chunks.h"
 
 namespace {
 
@@ -45,28 +46,11 @@ bool WriteBlock(BPTR file, const void* data, uint32_t size, Progress* progress) 
     return false;
 }
 
-// Bytes of the next chunk: at most `limit`, ending before the character that the limit
-// would split and before the one ahead of it. UTF8PrevChar walks back over trail bytes
-// without a bound, so it is asked only when two character starts lie behind the
-// chunk's own start; without them (text that is not UTF-8) the chunk stays whole.
-uint32_t ChunkLength(struct OvixIFace* ovix, const char* position, const char* end,
-                     uint32_t limit) {
-    const auto remaining = static_cast<uint32_t>(end - position);
-    if (remaining <= limit) return remaining;
-    const char* cut = position + limit;
-    if (ovix->UTF8IsCharStart(ovix, cut)) return limit;
-    int starts = 0;
-    for (const char* p = cut - 1; p > position && starts < 2; --p) {
-        if (ovix->UTF8IsCharStart(ovix, p)) ++starts;
-    }
-    if (starts < 2) return limit;
-    return static_cast<uint32_t>(ovix->UTF8PrevChar(ovix, cut) - position);
-}
-
 void WriteUTF8(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
                const char* text, const char* end, Progress* progress) {
     for (const char* position = text; position < end;) {
-        const uint32_t size = ChunkLength(ovix, position, end, kByteChunk);
+        const auto size =
+            static_cast<uint32_t>(Utf8ChunkEnd(ovix, position, end, kByteChunk) - position);
         if (!WriteBlock(file, position, size, progress)) break;
         position += size;
     }
@@ -89,7 +73,8 @@ void WriteSingleByte(struct OvixIFace* ovix, BPTR file, const DestinationSetting
     struct Hook* hook = settings.outputIsoPart != 0 ? settings.outputHook : nullptr;
     bool convertFailed = false;
     for (const char* position = text; position < end;) {
-        const uint32_t size = ChunkLength(ovix, position, end, kByteChunk);
+        const auto size =
+            static_cast<uint32_t>(Utf8ChunkEnd(ovix, position, end, kByteChunk) - position);
         const int32_t converted =
             ovix->UTF8ToLatin1(ovix, position, size, work, kWorkAreaBytes, hook);
         position += size;
@@ -120,7 +105,8 @@ void WriteUTF16(struct OvixIFace* ovix, BPTR file, const DestinationSettings& se
     const uint16_t mark = 0xFEFF;
     if (WriteBlock(file, &mark, sizeof mark, progress)) {
         for (const char* position = text; position < end;) {
-            const uint32_t size = ChunkLength(ovix, position, end, kUTF16Chunk);
+            const auto size =
+                static_cast<uint32_t>(Utf8ChunkEnd(ovix, position, end, kUTF16Chunk) - position);
             const char* next = position;
             const int32_t converted =
                 ovix->UTF8ToUTF16(ovix, position, size, work, kWorkAreaUnits, &next);
