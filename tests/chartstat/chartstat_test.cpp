@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "encode_text.h"
 #include "run_program.h"
 
 namespace {
@@ -93,25 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.label; });
 
 // The same text in every encoding with a byte order mark gives the same report.
-std::string Encode(const std::u32string& text, int unitBytes, bool bigEndian) {
-    std::string bytes;
-    auto put = [&](uint32_t unit) {
-        for (int i = 0; i < unitBytes; ++i) {
-            int shift = bigEndian ? 8 * (unitBytes - 1 - i) : 8 * i;
-            bytes.push_back(static_cast<char>((unit >> shift) & 0xFF));
-        }
-    };
-    for (char32_t c : U"\uFEFF" + text) {
-        if (unitBytes == 2 && c >= 0x10000) {
-            put(0xD800 + ((c - 0x10000) >> 10));
-            put(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            put(c);
-        }
-    }
-    return bytes;
-}
-
 TEST(ChartStat, EveryMarkedEncodingGivesTheSameReport) {
     const std::u32string text = U"Grüße, Ελλάδα! Привет 😀 日本 ∑ \U00020000.";
     const std::string utf8 = kBom + "Grüße, Ελλάδα! Привет 😀 日本 ∑ \U00020000.";
@@ -128,8 +110,8 @@ TEST(ChartStat, EveryMarkedEncodingGivesTheSameReport) {
         {"utf16le", 2, false}, {"utf16be", 2, true}, {"utf32le", 4, false}, {"utf32be", 4, true}};
     for (const auto& encoding : encodings) {
         SCOPED_TRACE(encoding.name);
-        std::string file =
-            directory.Write(encoding.name, Encode(text, encoding.unitBytes, encoding.bigEndian));
+        std::string file = directory.Write(
+            encoding.name, Encode(U"\uFEFF" + text, encoding.unitBytes, encoding.bigEndian));
         ProgramRun run = RunProgram(kChartStat, {file});
         EXPECT_EQ(run.output, expected.output);
         EXPECT_EQ(run.exitCode, 0);

@@ -3,8 +3,6 @@
 // first line names the layout, and 16-bit output is in the machine's order.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,8 +10,10 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "encode_text.h"
 #include "run_program.h"
 
 namespace {
@@ -24,35 +24,8 @@ const std::string kBom = "\xEF\xBB\xBF";
 // Longer than any run takes, short enough for a hang to fail the test rather than CI.
 constexpr unsigned kDeadlineSeconds = 20;
 
-// Like RunProgram, but a run that outlives the deadline is killed and has no exit code.
-ProgramRun RunWithDeadline(const std::vector<std::string>& arguments) {
-    ProgramRun run;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return run;
-    pid_t child = fork();
-    if (child < 0) return run;
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        std::vector<char*> argv{const_cast<char*>(kOvixTest.c_str())};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        alarm(kDeadlineSeconds);  // survives exec; its signal ends the program
-        execv(kOvixTest.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], chunk, sizeof chunk)) > 0)
-        run.output.append(chunk, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    return run;
+ProgramRun RunOvixTest(const std::vector<std::string>& arguments) {
+    return RunProgram(kOvixTest, arguments, {}, kDeadlineSeconds);
 }
 
 std::string ReadAll(const std::string& path) {
@@ -71,43 +44,44 @@ std::string FixedResults() {
     return usage == std::string::npos ? std::string() : Golden().substr(0, usage);
 }
 
-// Units of the given width and byte order, with surrogate pairs for 16-bit units.
-std::string Encode(const std::u32string& text, int unitBytes, bool bigEndian) {
+std::string UTF8(const std::u32string& text) {
     std::string bytes;
-    auto put = [&](uint32_t unit) {
-        for (int i = 0; i < unitBytes; ++i) {
-            int shift = bigEndian ? 8 * (unitBytes - 1 - i) : 8 * i;
-            bytes.push_back(static_cast<char>((unit >> shift) & 0xFF));
-        }
-    };
     for (char32_t c : text) {
-        if (unitBytes == 2 && c >= 0x10000) {
-            put(0xD800 + ((c - 0x10000) >> 10));
-            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | c >> 6);
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | c >> 12);
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            put(c);
+            bytes += static_cast<char>(0xF0 | c >> 18);
+            bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
     return bytes;
 }
 
-std::string UTF16LE(const std::u32string& text) {
-    return Encode(text, 2, false);
+// Files as they come with a byte order mark; 16-bit units pair above U+FFFF.
+std::string MarkedUTF8(const std::u32string& text) {
+    return kBom + UTF8(text);
 }
-std::string UTF16BE(const std::u32string& text) {
-    return Encode(text, 2, true);
+std::string MarkedUTF16LE(const std::u32string& text) {
+    return Encode(U"\uFEFF" + text, 2, false);
 }
-std::string UTF32LE(const std::u32string& text) {
-    return Encode(text, 4, false);
+std::string MarkedUTF16BE(const std::u32string& text) {
+    return Encode(U"\uFEFF" + text, 2, true);
 }
-std::string UTF32BE(const std::u32string& text) {
-    return Encode(text, 4, true);
+std::string MarkedUTF32LE(const std::u32string& text) {
+    return Encode(U"\uFEFF" + text, 4, false);
 }
-
-const std::string kUTF16Mark = "\xFF\xFE";
-const std::string kUTF16BEMark = "\xFE\xFF";
-const std::string kUTF32Mark = std::string("\xFF\xFE\0\0", 4);
-const std::string kUTF32BEMark = std::string("\0\0\xFE\xFF", 4);
+std::string MarkedUTF32BE(const std::u32string& text) {
+    return Encode(U"\uFEFF" + text, 4, true);
+}
 
 // "%F" in a report stands for the examined file, "%D" for the destination.
 std::string Fill(std::string text, const std::string& file, const std::string& dest = "") {
@@ -137,7 +111,7 @@ const std::string kNotUTF8 =
 
 TEST(OvixTest, WithoutArgumentsItPrintsTheFixedResultsAndTheUsage) {
     ASSERT_FALSE(Golden().empty());
-    ProgramRun run = RunWithDeadline({});
+    ProgramRun run = RunOvixTest({});
     EXPECT_EQ(run.output, Golden());
     EXPECT_EQ(run.exitCode, 0);
 }
@@ -170,7 +144,7 @@ TEST_P(Examination, IsReportedExactly) {
     std::string file = directory.Write("input.txt", GetParam().bytes);
     std::vector<std::string> arguments{file};
     arguments.insert(arguments.end(), GetParam().more.begin(), GetParam().more.end());
-    ProgramRun run = RunWithDeadline(arguments);
+    ProgramRun run = RunOvixTest(arguments);
     EXPECT_EQ(run.output, FixedResults() + kExamining + Fill(GetParam().report, file));
     EXPECT_EQ(run.exitCode, 0);
 }
@@ -189,19 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
         ExaminationCase{
             "UTF8WithoutMark", kNineUTF8, {}, EncodedAs("UTF-8 by guessing") + Counted(9)},
         ExaminationCase{"UTF16LittleEndian",
-                        kUTF16Mark + UTF16LE(kNine),
+                        MarkedUTF16LE(kNine),
                         {},
                         EncodedAs("UTF-16 LE (Intel/AMD)") + Counted(9)},
         ExaminationCase{"UTF16BigEndianIsRearranged",
-                        kUTF16BEMark + UTF16BE(kNine),
+                        MarkedUTF16BE(kNine),
                         {},
                         EncodedAs("UTF-16 BE (Motorola)") + kRearranged + Counted(9)},
         ExaminationCase{"UTF32LittleEndian",
-                        kUTF32Mark + UTF32LE(kNine),
+                        MarkedUTF32LE(kNine),
                         {},
                         EncodedAs("UTF-32 LE (Intel/AMD)") + Counted(9)},
         ExaminationCase{"UTF32BigEndianIsRearranged",
-                        kUTF32BEMark + UTF32BE(kNine),
+                        MarkedUTF32BE(kNine),
                         {},
                         EncodedAs("UTF-32 BE (Motorola)") + kRearranged + Counted(9)},
         ExaminationCase{"Latin1CountsBytesUpToAZero",
@@ -258,7 +232,7 @@ TEST(OvixTest, FilesThatCannotBeReadEndTheExamination) {
     // A FIFO without a writer would keep a reader waiting for ever.
     for (const std::string& path : {fifo, directory.path(), directory.path() + "/missing"}) {
         SCOPED_TRACE(path);
-        ProgramRun run = RunWithDeadline({path, "TO", directory.path() + "/out", "UTF-8"});
+        ProgramRun run = RunOvixTest({path, "TO", directory.path() + "/out", "UTF-8"});
         EXPECT_EQ(run.output, FixedResults() + kExamining + kCannotRead);
         EXPECT_EQ(run.exitCode, 0);
     }
@@ -269,7 +243,7 @@ TEST(OvixTest, NoFormatCreatesNoFile) {
     TemporaryDirectory directory;
     std::string file = directory.Write("input.txt", "Hello");
     std::string dest = directory.path() + "/out";
-    ProgramRun run = RunWithDeadline({file, "TO", dest});
+    ProgramRun run = RunOvixTest({file, "TO", dest});
     EXPECT_EQ(run.output, FixedResults() + kExamining +
                               Fill(EncodedAs("ASCII by guessing") + Counted(5), file) + kNoFormat);
     EXPECT_FALSE(std::filesystem::exists(dest));
@@ -300,7 +274,7 @@ TEST_P(Writing, GivesTheExactBytes) {
     std::vector<std::string> arguments{file};
     for (const std::string& argument : GetParam().more)
         arguments.push_back(Fill(argument, "", dest));
-    ProgramRun run = RunWithDeadline(arguments);
+    ProgramRun run = RunOvixTest(arguments);
 
     size_t count = run.output.find("Number of code points in source");
     ASSERT_NE(count, std::string::npos) << run.output;
@@ -320,28 +294,6 @@ std::u32string LongText() {
     return text;
 }
 
-std::string UTF8(const std::u32string& text) {
-    std::string bytes;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | c >> 6);
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | c >> 12);
-            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | c >> 18);
-            bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
-}
-
 // 63 ASCII bytes put the 64-byte boundary after the euro sign's first byte; 62 units put
 // the 64-unit boundary between the halves of a surrogate pair.
 const std::u32string kSplitAt64 = std::u32string(63, U'a') + U"\u20AC" + std::u32string(70, U'b');
@@ -359,87 +311,60 @@ std::string Latin1AsUTF8() {
     return UTF8(text);
 }
 
+// A conversion that says nothing beyond the destination's name.
+WriteCase Converts(const char* label, std::string bytes, std::string format, std::string written) {
+    return {label, std::move(bytes), {"TO", "%D", std::move(format)}, "", std::move(written)};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OvixTest, Writing,
     ::testing::Values(
-        WriteCase{"UTF8ToUTF8",
-                  kBom + UTF8(LongText()),
-                  {"TO", "%D", "UTF-8"},
-                  "",
-                  kBom + UTF8(LongText())},
+        Converts("UTF8ToUTF8", MarkedUTF8(LongText()), "UTF-8", MarkedUTF8(LongText())),
         WriteCase{"LowerCaseFormatWithoutKeyword",
                   UTF8(LongText()),
                   {"%D", "utf-8"},
                   "",
-                  kBom + UTF8(LongText())},
-        WriteCase{"KeywordInLowerCase", "Hello", {"to", "%D", "utf8"}, "", kBom + "Hello"},
-        WriteCase{
-            "AsciiToUTF16", "Hello", {"TO", "%D", "UTF16"}, "", kUTF16Mark + UTF16LE(U"Hello")},
-        WriteCase{"UTF8ToUTF16",
-                  kBom + UTF8(LongText()),
-                  {"TO", "%D", "UTF-16"},
-                  "",
-                  kUTF16Mark + UTF16LE(LongText())},
-        WriteCase{"UTF8ToUTF16SplitAt64Bytes",
-                  UTF8(kSplitAt64),
-                  {"TO", "%D", "UTF-16"},
-                  "",
-                  kUTF16Mark + UTF16LE(kSplitAt64)},
-        WriteCase{"UTF16LittleEndianToUTF8",
-                  kUTF16Mark + UTF16LE(LongText()),
-                  {"TO", "%D", "UTF-8"},
-                  "",
-                  kBom + UTF8(LongText())},
-        WriteCase{"UTF16BigEndianToUTF8",
-                  kUTF16BEMark + UTF16BE(LongText()),
-                  {"TO", "%D", "UTF-8"},
-                  "",
-                  kBom + UTF8(LongText())},
-        WriteCase{"UTF16PairSplitAt64Units",
-                  kUTF16Mark + UTF16LE(kPairAt64),
-                  {"TO", "%D", "UTF-8"},
-                  "",
-                  kBom + UTF8(kPairAt64)},
-        WriteCase{"UTF16BigEndianToUTF16",
-                  kUTF16BEMark + UTF16BE(LongText()),
-                  {"TO", "%D", "UTF-16"},
-                  "",
-                  kUTF16Mark + UTF16LE(LongText())},
-        WriteCase{"UTF32ToUTF8",
-                  kUTF32Mark + UTF32LE(LongText()),
-                  {"TO", "%D", "UTF-8"},
-                  "",
-                  kBom + UTF8(LongText())},
-        WriteCase{"UTF32ToUTF16",
-                  kUTF32BEMark + UTF32BE(LongText()),
-                  {"TO", "%D", "UTF-16"},
-                  "",
-                  kUTF16Mark + UTF16LE(LongText())},
+                  MarkedUTF8(LongText())},
+        WriteCase{"KeywordInLowerCase", "Hello", {"to", "%D", "utf8"}, "", MarkedUTF8(U"Hello")},
+        Converts("AsciiToUTF16", "Hello", "UTF16", MarkedUTF16LE(U"Hello")),
+        Converts("UTF8ToUTF16", MarkedUTF8(LongText()), "UTF-16", MarkedUTF16LE(LongText())),
+        Converts("UTF8ToUTF16SplitAt64Bytes", UTF8(kSplitAt64), "UTF-16",
+                 MarkedUTF16LE(kSplitAt64)),
+        Converts("UTF16LittleEndianToUTF8", MarkedUTF16LE(LongText()), "UTF-8",
+                 MarkedUTF8(LongText())),
+        Converts("UTF16BigEndianToUTF8", MarkedUTF16BE(LongText()), "UTF-8",
+                 MarkedUTF8(LongText())),
+        Converts("UTF16PairSplitAt64Units", MarkedUTF16LE(kPairAt64), "UTF-8",
+                 MarkedUTF8(kPairAt64)),
+        Converts("UTF16BigEndianToUTF16", MarkedUTF16BE(LongText()), "UTF-16",
+                 MarkedUTF16LE(LongText())),
+        Converts("UTF32ToUTF8", MarkedUTF32LE(LongText()), "UTF-8", MarkedUTF8(LongText())),
+        Converts("UTF32ToUTF16", MarkedUTF32BE(LongText()), "UTF-16", MarkedUTF16LE(LongText())),
         WriteCase{"UTF32FormatIsWrittenAsUTF16",
-                  kUTF32Mark + UTF32LE(LongText()),
+                  MarkedUTF32LE(LongText()),
                   {"TO", "%D", "UTF-32"},
                   kUTF32Fallback,
-                  kUTF16Mark + UTF16LE(LongText())},
-        WriteCase{"Latin1ToUTF8", Latin1Text(), {"TO", "%D", "UTF-8"}, "", kBom + Latin1AsUTF8()},
+                  MarkedUTF16LE(LongText())},
+        Converts("Latin1ToUTF8", Latin1Text(), "UTF-8", kBom + Latin1AsUTF8()),
         WriteCase{"Latin1ToUTF16KeepsOnlyTheMark",
                   Latin1Text(),
                   {"TO", "%D", "UTF-16"},
                   "LATIN-1 text files cannot be transcoded to UTF-16 on the fly - they need to be "
                   "transcoded to UTF-8 first!\n",
-                  kUTF16Mark},
+                  MarkedUTF16LE(U"")},
         WriteCase{"DamagedUTF8ToUTF16",
                   kBom + std::string(100, 'a') + "\x80" + "bc",
                   {"TO", "%D", "UTF-16"},
                   "Error transcoding UTF-8 to UTF-16!\n",
-                  kUTF16Mark + UTF16LE(std::u32string(64, U'a'))}),
+                  MarkedUTF16LE(std::u32string(64, U'a'))}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.label; });
 
 // A high surrogate as the text's last unit has no partner to wait for.
 TEST(OvixTest, LoneHighSurrogateAtTheEndIsDropped) {
     TemporaryDirectory directory;
-    std::string file = directory.Write("input.txt", kUTF16Mark + UTF16LE(U"ab") + "\x3D\xD8");
+    std::string file = directory.Write("input.txt", MarkedUTF16LE(U"ab") + "\x3D\xD8");
     std::string dest = directory.path() + "/out.txt";
-    ProgramRun run = RunWithDeadline({file, "TO", dest, "UTF-8"});
+    ProgramRun run = RunOvixTest({file, "TO", dest, "UTF-8"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(ReadAll(dest), kBom + "ab");
 }
@@ -448,7 +373,7 @@ TEST(OvixTest, AMarkThatCannotBeWrittenEndsTheWriting) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     TemporaryDirectory directory;
     std::string file = directory.Write("input.txt", "Hello");
-    ProgramRun run = RunWithDeadline({file, "TO", "/dev/full", "UTF-16"});
+    ProgramRun run = RunOvixTest({file, "TO", "/dev/full", "UTF-16"});
     EXPECT_EQ(run.output, FixedResults() + kExamining +
                               Fill(EncodedAs("ASCII by guessing") + Counted(5) + Destination() +
                                        "Unable to write BOM - disk error?!?\n",

@@ -3,12 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::vector<std::pair<std::string, std::string>>& environment) {
+                      const std::vector<std::pair<std::string, std::string>>& environment,
+                      unsigned deadlineSeconds) {
     ProgramRun run;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return run;
@@ -35,6 +37,9 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
+        // The timer outlives exec, and its signal, at its default, ends the program.
+        signal(SIGALRM, SIG_DFL);
+        alarm(deadlineSeconds);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

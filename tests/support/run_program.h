@@ -11,9 +11,15 @@ struct ProgramRun {
     int exitCode = -1;   // -1 when the program did not end by itself
 };
 
-// environment: variables to set (an empty value removes the variable).
+// Far longer than any run takes, so that a program that hangs fails its test instead of
+// holding up the whole suite.
+constexpr unsigned kRunDeadlineSeconds = 60;
+
+// environment: variables to set (an empty value removes the variable). A run still going
+// after deadlineSeconds is ended by SIGALRM and has no exit code.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::vector<std::pair<std::string, std::string>>& environment = {});
+                      const std::vector<std::pair<std::string, std::string>>& environment = {},
+                      unsigned deadlineSeconds = kRunDeadlineSeconds);
 
 // A fresh directory under the system's temporary directory, removed by the destructor.
 class TemporaryDirectory {
