@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when the machine lacks them.
+#   install-packages.sh [COMMAND:PACKAGE ...]
 set -euo pipefail
 needed=()
 command -v cmake >/dev/null || needed+=(cmake)
 command -v ninja >/dev/null || needed+=(ninja-build)
 command -v g++ >/dev/null || needed+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
+# Further needs as COMMAND:PACKAGE, e.g. clang++:clang for the tests' clang build.
+for need in "$@"; do
+    command -v "${need%%:*}" >/dev/null || needed+=("${need#*:}")
+done
 if [ ${#needed[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo=sudo

@@ -39,14 +39,14 @@ chmod +x "$fake"/*
 install_with() { # uid, tools present...
     local uid=$1
     shift
-    rm -f "$fake/cmake" "$fake/ninja" "$fake/g++"
+    rm -f "$fake/cmake" "$fake/ninja" "$fake/g++" "$fake/clang++"
     for tool in "$@"; do
         printf '#!/bin/bash\n' >"$fake/$tool"
         chmod +x "$fake/$tool"
     done
     : >"$work/apt.log"
     APT_LOG=$work/apt.log FAKE_UID=$uid PATH=$fake /bin/bash "$here/install-packages.sh" \
-        >/dev/null 2>&1
+        ${NEEDS-} >/dev/null 2>&1
     status=$?
     log=$(cat "$work/apt.log")
 }
@@ -71,6 +71,16 @@ install_with 1000 cmake g++
 expect_eq "ninja missing as a user: status" 0 "$status"
 expect_eq "ninja missing as a user: both through sudo" \
     "sudo"$'\n'"$update"$'\n'"sudo"$'\n'"$install ninja-build$gtest" "$log"
+
+NEEDS=clang++:clang install_with 0 cmake ninja g++
+expect_eq "a further need missing: status" 0 "$status"
+expect_eq "a further need missing: its package" "$update"$'\n'"$install$gtest clang" "$log"
+
+NEEDS=clang++:clang install_with 0 cmake ninja g++ clang++
+expect_eq "a further need present: status" 0 "$status"
+if [ -z "$gtest" ]; then
+    expect_eq "a further need present: apt-get not called" "" "$log"
+fi
 
 FAKE_APT_FAIL=update install_with 0 cmake g++
 expect_eq "failed update: status" 1 "$status"
