@@ -134,6 +134,8 @@ char* UTF8DecodeCharLoose(const char* position, uint32_t* cpOut, uint32_t* error
 }
 
 uint32_t UTF8CountBetween(const char* start, const char* end) {
+    // An empty range may sit one past its block: nothing of it is read.
+    if (start >= end) return 0;
     const uint8_t* p = Bytes(start);
     if (IsTrail(*p)) {
         // The character that holds `start` is counted, from its lead byte.

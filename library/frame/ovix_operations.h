@@ -29,6 +29,8 @@
                    (const uint8_t* source, uint32_t sourceLength, char* dest, uint32_t destSize,   \
                     struct Hook* hook),                                                            \
                    (source, sourceLength, dest, destSize, hook))                                   \
+    /* Reads up to 3 bytes before a source that begins on a trail byte, to find that */            \
+    /* character's lead byte: those bytes must be readable. */                                     \
     OVIX_OPERATION(16, int32_t, UTF8ToLatin1,                                                      \
                    (const char* source, uint32_t sourceLength, uint8_t* dest, uint32_t destSize,   \
                     struct Hook* hook),                                                            \
@@ -41,10 +43,14 @@
                    (const uint32_t* source, uint32_t sourceLength, char* dest, uint32_t destSize,  \
                     const uint32_t** stopOut),                                                     \
                    (source, sourceLength, dest, destSize, stopOut))                                \
+    /* Reads up to 3 bytes before a source that begins on a trail byte, to find that */            \
+    /* character's lead byte: those bytes must be readable. */                                     \
     OVIX_OPERATION(19, int32_t, UTF8ToUTF16,                                                       \
                    (const char* source, uint32_t sourceLength, uint16_t* dest, uint32_t destSize,  \
                     const char** stopOut),                                                         \
                    (source, sourceLength, dest, destSize, stopOut))                                \
+    /* Reads up to 3 bytes before a source that begins on a trail byte, to find that */            \
+    /* character's lead byte: those bytes must be readable. */                                     \
     OVIX_OPERATION(20, int32_t, UTF8ToUTF32,                                                       \
                    (const char* source, uint32_t sourceLength, uint32_t* dest, uint32_t destSize,  \
                     const char** stopOut),                                                         \

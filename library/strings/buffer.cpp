@@ -67,6 +67,46 @@ void DefaultRelease(uint8_t** bufferVar, uint32_t /*capacity*/) {
     *bufferVar = nullptr;
 }
 
+uintptr_t Address(const void* p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
+
+// Replaces `replace` bytes at `offset` by `insert` bytes of `data` within the block. The
+// data may lie in the block itself; what is inserted are the bytes it held before the
+// call, wherever moving the tail has put them.
+void ReplaceInPlace(uint8_t* block, uint32_t used, uint32_t offset, uint32_t replace,
+                    uint32_t insert, const uint8_t* data) {
+    uint8_t* cursor = block + offset;
+    uint32_t behind = used - offset - replace;
+    if (insert <= replace) {
+        // Writing the insertion first overwrites only replaced bytes, which memmove has
+        // read by then; the tail behind them is still where the data may point into it.
+        if (data != nullptr) std::memmove(cursor, data, insert);
+        if (behind != 0) std::memmove(cursor + insert, cursor + replace, behind);
+        return;
+    }
+    uint32_t shift = insert - replace;
+    if (behind != 0) std::memmove(cursor + insert, cursor + replace, behind);
+    if (data == nullptr) return;
+    // Data in front of the old tail stayed; data inside it moved up by `shift`.
+    uintptr_t tailStart = Address(cursor + replace);
+    uintptr_t tailEnd = Address(block + used);
+    uintptr_t from = Address(data);
+    uintptr_t to = from + insert;
+    uintptr_t insideStart = from > tailStart ? from : tailStart;
+    uintptr_t insideEnd = to < tailEnd ? to : tailEnd;
+    if (insideStart >= insideEnd) {
+        std::memmove(cursor, data, insert);
+        return;
+    }
+    auto before = static_cast<uint32_t>(insideStart - from);
+    auto inside = static_cast<uint32_t>(insideEnd - insideStart);
+    std::memmove(cursor, data, before);
+    std::memmove(cursor + before, data + before + shift, inside);
+    // Bytes beyond the used data were never part of the text; copied from where they are.
+    std::memmove(cursor + before + inside, data + before + inside, insert - before - inside);
+}
+
 }  // namespace
 
 uint32_t BufferInsert(uint8_t** bufferVar, uint32_t* usedVar, uint32_t* capacityVar,
@@ -104,12 +144,15 @@ uint32_t BufferInsert(uint8_t** bufferVar, uint32_t* usedVar, uint32_t* capacity
         std::memcpy(block, buffer, used);
     }
     uint8_t* cursor = block + offset;
-    uint32_t behind = used - offset - replaceLength;
-    if (behind != 0) std::memmove(cursor + insertLength, cursor + replaceLength, behind);
-    if (insertData != nullptr) {
-        std::memmove(cursor, insertData, insertLength);
-        cursor += insertLength;
+    if (block != buffer) {
+        // The insert data is read from the old block, which still holds every byte.
+        uint32_t behind = used - offset - replaceLength;
+        if (behind != 0) std::memmove(cursor + insertLength, cursor + replaceLength, behind);
+        if (insertData != nullptr) std::memcpy(cursor, insertData, insertLength);
+    } else {
+        ReplaceInPlace(block, used, offset, replaceLength, insertLength, insertData);
     }
+    if (insertData != nullptr) cursor += insertLength;
     // The old block goes only now: the inserted data may have come from it.
     if (block != buffer) {
         deallocator(bufferVar, *capacityVar);

@@ -79,7 +79,8 @@ char* UTF8StrTok(char* text, const char* delimiters, char** savePos) {
 
 char* UTF8Splice(char* buffer, char* textEnd, int32_t removeCount, const char* insertText,
                  int32_t insertCount) {
-    if (buffer == nullptr || *buffer == 0 || textEnd <= buffer) return textEnd;
+    // textEnd first: an empty text may end its block, and then *buffer lies outside it.
+    if (buffer == nullptr || textEnd <= buffer || *buffer == 0) return textEnd;
     if (insertText == nullptr) insertCount = 0;
     // Counts beyond the text stop at its end: at textEnd for the buffer, at the terminating
     // zero for the inserted text.

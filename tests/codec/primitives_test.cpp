@@ -332,6 +332,8 @@ TEST(UTF8CountBetween, Table) {
         {{0x41, 0x41, 0x41, 0x80, 0x42}, 3, 5, 0},
         {{0x41, 0x42}, 1, 1, 0},
         {{0x41, 0x42}, 1, 0, 0},
+        {{0x41, 0x42}, 2, 2, 0},  // empty at the end of the block: nothing is read
+        {{0x41, 0x42}, 2, 1, 0},
         {{0xE2, 0x82, 0xAC}, 0, 1, 1},  // the last character may reach past the end
         {{0xF8, 0x41, 0x41, 0x41, 0x42}, 0, 5, 2},
         {{0xC3, 0x41, 0x42}, 0, 3, 2},  // trail bytes are not examined

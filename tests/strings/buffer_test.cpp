@@ -140,6 +140,41 @@ TEST_F(Buffers, InsertedDataFromTheOldBlockSurvivesGrowth) {
     EXPECT_EQ(calls.releases.size(), 1u);
 }
 
+// Insert data taken from the buffer itself is what those bytes held before the call,
+// whether the block grows or the bytes move in place.
+TEST_F(Buffers, DataFromTheBufferItselfIsTheSameOnBothPaths) {
+    struct SelfCase {
+        uint32_t cursor;
+        uint32_t replace;
+        uint32_t from;  // where in the buffer the insert data begins
+        uint32_t length;
+        const char* result;
+    };
+    const SelfCase cases[] = {
+        {0, 0, 2, 2, "CDABCD"},  // behind the cursor
+        {2, 0, 0, 2, "ABABCD"},  // in front of it
+        {1, 0, 1, 2, "ABCBCD"},  // at it
+        {1, 1, 0, 3, "AABCCD"},  // from in front of the cursor into the tail
+        {0, 2, 2, 1, "CCD"},     // shorter than the replaced bytes, from the tail
+        {1, 2, 1, 2, "ABCD"},    // the replaced bytes themselves
+        {0, 1, 1, 3, "BCDBCD"},  // all of the tail, which moves by two
+    };
+    for (const SelfCase& c : cases) {
+        for (uint32_t capacity : {4u, 8u}) {
+            SCOPED_TRACE(::testing::Message() << "cursor " << c.cursor << " replace " << c.replace
+                                              << " data at " << c.from << " capacity " << capacity);
+            calls = {};
+            Buffer b("ABCD", capacity, c.cursor);
+            const char* data = reinterpret_cast<const char*>(b.block) + c.from;
+            ASSERT_EQ(b.Insert(c.replace, data, c.length), OVIX_BUFFER_OK);
+            EXPECT_EQ(b.Data(), c.result);
+            EXPECT_EQ(b.Offset(), static_cast<long>(c.cursor + c.length));
+            bool grows = 4 - c.replace + c.length > capacity;
+            EXPECT_EQ(calls.requests.size(), grows ? 1u : 0u);
+        }
+    }
+}
+
 TEST_F(Buffers, RefusalsLeaveEverythingUnchanged) {
     struct RefusalCase {
         const char* what;

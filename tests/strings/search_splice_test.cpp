@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,15 @@ TEST(Splice, NothingToSpliceGivesTextEndBack) {
     EXPECT_EQ(UTF8Splice(text, text, 1, "x", 1), text);
     EXPECT_EQ(UTF8Splice(nullptr, text, 1, "x", 1), text);
     EXPECT_STREQ(text, "ab");
+}
+
+TEST(Splice, AnEmptyTextAtTheEndOfItsBlockIsNotRead) {
+    // Exactly two bytes on the heap: reading the byte at textEnd would overrun the block.
+    std::unique_ptr<char[]> block(new char[2]{'a', 'b'});
+    char* end = block.get() + 2;
+    EXPECT_EQ(UTF8Splice(end, end, 1, "x", 1), end);
+    EXPECT_EQ(UTF8Splice(end, block.get() + 1, 1, "x", 1), block.get() + 1);
+    EXPECT_EQ(std::string(block.get(), 2), "ab");
 }
 
 TEST(Splice, ARemovalStopsAtTextEnd) {
