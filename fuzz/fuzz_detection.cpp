@@ -1,0 +1,34 @@
+// Encoding detection and byte order swapping on fuzzer-chosen buffers: detection reads
+// only the buffer and names a known encoding; swapping twice gives the buffer back.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstring>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "ovix.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    auto swapAs = static_cast<EncodingId>(input.ConsumeIntegralInRange<uint32_t>(0, 9));
+    std::vector<uint8_t> body = input.ConsumeRemainingBytes<uint8_t>();
+
+    fuzz::HeapText text(body.data(), body.size());
+    EncodingId found = DetectEncoding(text.bytes(), text.end());
+    FUZZ_CHECK(found <= ENC_ASCII_GUESSED);
+    uint32_t mark = BOMLength(found);
+    FUZZ_CHECK(mark <= 4 && mark <= text.size());
+    FUZZ_CHECK(DetectEncoding(text.bytes(), text.bytes()) <= ENC_ASCII_GUESSED);
+
+    // Swapping works on 16-bit units: the text's own block is the heap's, so aligned.
+    for (EncodingId encoding : {found, swapAs}) {
+        int32_t first = SwapByteOrder(text.bytes(), text.end(), encoding);
+        // UTF-32 leaves a final half unit of a 4n + 2 length alone: a remainder of 2.
+        FUZZ_CHECK(first == static_cast<int32_t>(text.size()) || first == 0 || first == -1 ||
+                   first == 2);
+        int32_t second = SwapByteOrder(text.bytes(), text.end(), encoding);
+        FUZZ_CHECK(second == first);
+        FUZZ_CHECK(body.empty() || std::memcmp(text.bytes(), body.data(), body.size()) == 0);
+    }
+    return 0;
+}

@@ -1,0 +1,87 @@
+// A file's contents, as the programs load it, taken through detection, mark removal,
+// byte order swap and conversion to UTF-8, then counted and charted character by
+// character: the UTF-8 text must fit its buffer, end in zeros and be walkable.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstring>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "make_utf8.h"
+#include "open_ovix.h"
+#include "text_buffer.h"
+
+namespace {
+
+struct OvixIFace* Ovix() {
+    // Opened once for the whole run; a fuzzing process never closes it.
+    static OvixHandle handle = [] {
+        OvixHandle opened{};
+        if (!OpenOvix(4, &opened)) std::abort();
+        return opened;
+    }();
+    return handle.ovix;
+}
+
+void CountAndChart(struct OvixIFace* ovix, const TextBuffer& buffer, uint32_t length) {
+    const char* text = reinterpret_cast<const char*>(buffer.text);
+    const char* end = text + length;
+    uint32_t columns = 0;
+    uint32_t characters = 0;
+    uint32_t bytes = 0;
+    int32_t status = ovix->UTF8CountChars(ovix, text, end, &columns, &characters, &bytes);
+    FUZZ_CHECK(status == 0 || status == -1);
+    FUZZ_CHECK(characters <= length);
+    // One character at a time, as the chart statistics walk a text.
+    const char* position = text;
+    uint32_t steps = 0;
+    while (position < end) {
+        const char* next = nullptr;
+        CodePoint cp = ovix->UTF8GetCodePoint(ovix, position, position + 4, &next);
+        if (cp < 0 || next == nullptr || next <= position) {
+            next = ovix->UTF8NextChar(ovix, position);
+        } else {
+            uint32_t first = 0;
+            uint32_t last = 0;
+            char name[80];
+            int32_t chart = ovix->GetCodeChart(ovix, cp, &first, &last, name, sizeof name);
+            FUZZ_CHECK(chart >= 0 && chart < OVIX_CODE_CHART_COUNT);
+            FUZZ_CHECK(first <= static_cast<uint32_t>(cp) && static_cast<uint32_t>(cp) <= last);
+        }
+        FUZZ_CHECK(next > position && next <= end + 4);
+        position = next;
+        FUZZ_CHECK(++steps <= length);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    uint32_t growth = input.ConsumeBool() ? 4 : 2;  // as the programs ask for
+    std::vector<uint8_t> contents = input.ConsumeRemainingBytes<uint8_t>();
+    struct OvixIFace* ovix = Ovix();
+
+    // As the loader leaves a file: the zero guard in front, the bytes, 4 zeros behind,
+    // and not a byte more.
+    auto n = static_cast<uint32_t>(contents.size());
+    TextBuffer buffer = AllocateText(uint64_t{n} + kTrailingZeros);
+    FUZZ_CHECK(buffer.text != nullptr);
+    if (n > 0) std::memcpy(buffer.text, contents.data(), n);
+    buffer.size = n;
+
+    EncodingId encoding = ovix->DetectEncoding(ovix, buffer.text, buffer.text + n);
+    FUZZ_CHECK(encoding <= ENC_ASCII_GUESSED);
+    RemoveByteOrderMark(ovix, &buffer, encoding);
+    FUZZ_CHECK(buffer.size <= n);
+    Utf8Options options;
+    options.latin1Growth = growth;
+    uint32_t length = MakeUTF8(ovix, &buffer, encoding, options);
+    if (length > 0) {
+        FUZZ_CHECK(buffer.text != nullptr && length == buffer.size);
+        for (uint32_t i = 0; i < kTrailingZeros; ++i) FUZZ_CHECK(buffer.text[length + i] == 0);
+        CountAndChart(ovix, buffer, length);
+    }
+    ReleaseText(&buffer);
+    return 0;
+}

@@ -1,0 +1,198 @@
+// The zero-terminated string operations on two fuzzer-chosen strings, each alone in an
+// exact heap block behind 3 zero bytes: lengths, comparisons (which must be consistent
+// both ways round), case conversion with a chosen buffer end, tokenising, search,
+// splicing, copying and counting.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "ovix.h"
+
+namespace {
+
+using fuzz::Exactly;
+using fuzz::HeapText;
+using fuzz::Inside;
+
+constexpr size_t kGuard = 3;
+
+std::string CString(std::string text) {
+    return text.substr(0, text.find('\0'));
+}
+
+// The string, zero-terminated, with `room` more zero bytes behind for growth.
+HeapText Terminated(const std::string& text, size_t room = 0) {
+    return HeapText(text.data(), text.size(), kGuard, 1 + room);
+}
+
+bool TerminatedWithin(const char* block, size_t size) {
+    return std::memchr(block, 0, size) != nullptr;
+}
+
+struct Choices {
+    uint32_t count;
+    uint32_t room;
+    CaseMode mode;
+    uint32_t searchEnd;
+    int32_t remove;
+    int32_t insert;
+    uint32_t size;
+    bool flag;
+};
+
+// A proper prefix answers 1 in either order, and so does a malformed sequence: the
+// comparisons are not antisymmetric, but equality is symmetric and -1 has a 1 opposite.
+void Compare(HeapText& a, HeapText& b, const Choices& c) {
+    const char* x = a.chars();
+    const char* y = b.chars();
+    bool wellFormed = fuzz::IsStrictUTF8(a.bytes(), a.size());
+    for (bool noCase : {false, true}) {
+        int32_t ab = noCase ? UTF8StrICmp(x, y) : UTF8StrCmp(x, y);
+        int32_t ba = noCase ? UTF8StrICmp(y, x) : UTF8StrCmp(y, x);
+        FUZZ_CHECK(ab >= -1 && ab <= 1 && ba >= -1 && ba <= 1);
+        FUZZ_CHECK((ab == 0) == (ba == 0));
+        if (ab == -1) FUZZ_CHECK(ba == 1);
+        if (wellFormed) FUZZ_CHECK((noCase ? UTF8StrICmp(x, x) : UTF8StrCmp(x, x)) == 0);
+        int32_t nab = noCase ? UTF8StrNICmp(x, y, c.count) : UTF8StrNCmp(x, y, c.count);
+        int32_t nba = noCase ? UTF8StrNICmp(y, x, c.count) : UTF8StrNCmp(y, x, c.count);
+        FUZZ_CHECK(nab >= -1 && nab <= 1 && (nab == 0) == (nba == 0));
+        if (ab == 0) FUZZ_CHECK(nab == 0);
+    }
+    if (UTF8StrCmp(x, y) == 0) FUZZ_CHECK(UTF8StrICmp(x, y) == 0);
+}
+
+void Lengths(const std::string& text) {
+    HeapText s = Terminated(text);
+    int32_t characters = UTF8StrLen(s.chars());
+    FUZZ_CHECK(characters >= 0 && static_cast<uint32_t>(characters) <= s.size());
+    int32_t columns = UTF8Columns(s.chars(), nullptr);
+    FUZZ_CHECK(columns >= 0 && static_cast<uint32_t>(columns) <= s.size());
+    uint32_t counted[3] = {};
+    int32_t status = UTF8CountChars(s.chars(), s.end(), &counted[0], &counted[1], &counted[2]);
+    FUZZ_CHECK(status == 0 || status == -1);
+    FUZZ_CHECK(counted[2] <= s.size() + 4);
+
+    // The same bytes as 16- and 32-bit units, terminated by a zero unit.
+    size_t units16 = text.size() / 2;
+    auto utf16 = Exactly<uint16_t>(units16 + 1);
+    std::memcpy(utf16.get(), text.data(), units16 * 2);
+    for (size_t i = 0; i < units16; ++i) {
+        if (utf16[i] == 0) utf16[i] = 1;
+    }
+    int32_t length16 = UTF16StrLen(utf16.get());
+    FUZZ_CHECK(length16 >= 0 && static_cast<size_t>(length16) <= units16);
+    size_t units32 = text.size() / 4;
+    auto utf32 = Exactly<uint32_t>(units32 + 1);
+    std::memcpy(utf32.get(), text.data(), units32 * 4);
+    for (size_t i = 0; i < units32; ++i) {
+        if (utf32[i] == 0) utf32[i] = 1;
+    }
+    FUZZ_CHECK(UTF32StrLen(utf32.get()) == static_cast<int32_t>(units32));
+}
+
+void ConvertCase(const std::string& text, const Choices& c) {
+    HeapText s = Terminated(text, c.room);
+    size_t block = s.size() + 1 + c.room;
+    char* bufEnd = nullptr;
+    switch (c.searchEnd % 3) {
+        case 0:
+            bufEnd = s.chars() + block - 1;
+            break;  // the last byte of the buffer
+        case 1:
+            bufEnd = s.end();
+            break;  // the terminator: no growth
+        default:
+            break;  // null: no growth either
+    }
+    int32_t status = UTF8ConvertCase(s.chars(), c.count, bufEnd, c.mode);
+    (void)status;
+    FUZZ_CHECK(TerminatedWithin(s.chars(), block));
+    if (bufEnd != s.chars() + block - 1) {
+        FUZZ_CHECK(std::strlen(s.chars()) <= s.size());
+    }
+}
+
+void Tokenise(const std::string& text, const std::string& delimiters) {
+    HeapText s = Terminated(text);
+    HeapText d = Terminated(delimiters);
+    char* save = nullptr;
+    char* token = UTF8StrTok(s.chars(), d.chars(), &save);
+    for (uint32_t calls = 0; token != nullptr; ++calls) {
+        FUZZ_CHECK(calls <= s.size());
+        FUZZ_CHECK(Inside(token, s.chars(), s.end() - 1) && *token != 0);
+        FUZZ_CHECK(save == nullptr || Inside(save, s.chars(), s.end()));
+        token = UTF8StrTok(nullptr, d.chars(), &save);
+    }
+}
+
+void Search(HeapText& haystack, HeapText& needle, const Choices& c) {
+    const char* searchEnd = haystack.chars() + c.searchEnd % (haystack.size() + 1);
+    const char* found = UTF8StrStr(needle.chars(), haystack.chars(), searchEnd, c.flag);
+    FUZZ_CHECK(found == nullptr ||
+               (Inside(found, haystack.chars(), searchEnd) && found < searchEnd));
+}
+
+void Splice(const std::string& text, const std::string& insert, const Choices& c) {
+    HeapText s = Terminated(text, insert.size());
+    HeapText i = Terminated(insert);
+    char* textEnd = s.chars() + c.searchEnd % (s.size() + 1);
+    char* newEnd = UTF8Splice(s.chars(), textEnd, c.remove, c.flag ? i.chars() : nullptr, c.insert);
+    FUZZ_CHECK(Inside(newEnd, s.chars(), textEnd + i.size()));
+}
+
+void Copy(const std::string& a, const std::string& b, const Choices& c) {
+    HeapText source = Terminated(a);
+    size_t whole = a.size() + b.size() + 1;
+    auto dest = Exactly<char>(whole);
+    UTF8StrCpy(dest.get(), source.chars());
+    FUZZ_CHECK(std::strlen(dest.get()) <= a.size());
+    UTF8StrNCpy(dest.get(), source.chars(), c.count);
+    FUZZ_CHECK(std::strlen(dest.get()) <= a.size());
+
+    std::memcpy(dest.get(), b.data(), b.size());
+    dest[b.size()] = 0;
+    UTF8StrCat(dest.get(), source.chars());
+    FUZZ_CHECK(std::strlen(dest.get()) <= whole - 1);
+    dest[b.size()] = 0;
+    UTF8StrNCat(dest.get(), source.chars(), c.count);
+    FUZZ_CHECK(std::strlen(dest.get()) <= whole - 1);
+
+    uint32_t size = c.size % (a.size() + 2);
+    auto exact = Exactly<char>(size);
+    uint32_t copied = 0;
+    int32_t written = UTF8CopyChars(exact.get(), source.chars(), c.count, size, &copied);
+    FUZZ_CHECK(written == -1 || (written >= 0 && static_cast<uint32_t>(written) <= size));
+    if (written >= 0) FUZZ_CHECK(TerminatedWithin(exact.get(), size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    Choices c{};
+    c.count = input.ConsumeIntegralInRange<uint32_t>(0, 80);
+    c.room = input.ConsumeIntegralInRange<uint32_t>(0, 16);
+    const CaseMode modes[] = {CASE_LOWER, CASE_UPPER, CASE_TITLE, 0, 3};
+    c.mode = modes[input.ConsumeIntegralInRange<size_t>(0, 4)];
+    c.searchEnd = input.ConsumeIntegral<uint16_t>();
+    c.remove = input.ConsumeIntegralInRange<int32_t>(-2, 40);
+    c.insert = input.ConsumeIntegralInRange<int32_t>(-2, 40);
+    c.size = input.ConsumeIntegral<uint16_t>();
+    c.flag = input.ConsumeBool();
+    std::string a = CString(input.ConsumeRandomLengthString(2048));
+    std::string b = CString(input.ConsumeRemainingBytesAsString());
+
+    HeapText x = Terminated(a);
+    HeapText y = Terminated(b);
+    Compare(x, y, c);
+    Lengths(a);
+    ConvertCase(a, c);
+    Tokenise(a, b);
+    Search(x, y, c);
+    Splice(a, b, c);
+    Copy(a, b, c);
+    return 0;
+}

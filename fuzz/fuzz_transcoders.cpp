@@ -1,0 +1,178 @@
+// The six buffer transcoders on fuzzer-chosen input, output sizes and chunk lengths:
+// results stay within the output, stop positions within the input, valid text comes
+// back unchanged through a round trip, and a conversion in chunks equals one in a piece.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstring>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "ovix.h"
+
+namespace {
+
+using fuzz::Exactly;
+using fuzz::HeapText;
+using fuzz::Inside;
+
+constexpr size_t kResyncFront = 3;
+
+bool IsHighSurrogate(uint16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+// UTF-16 to UTF-8 in pieces of at most `piece` units, resuming where each call stopped
+// the way a program converting a file does: a high surrogate at a piece's end is carried
+// into the next piece, a lone one in the middle is passed over by the library.
+std::vector<uint8_t> UTF16InPieces(const uint16_t* units, uint32_t count, uint32_t piece) {
+    std::vector<uint8_t> out;
+    const uint16_t* position = units;
+    const uint16_t* end = units + count;
+    while (position < end) {
+        auto length = static_cast<uint32_t>(end - position);
+        if (length > piece) length = piece;
+        // A piece of one high surrogate would stop where it began: take its partner along.
+        if (length == 1 && IsHighSurrogate(*position) && position + 1 < end) length = 2;
+        uint32_t room = length * 3;
+        auto dest = Exactly<char>(room);
+        const uint16_t* stop = nullptr;
+        int32_t written = UTF16ToUTF8(position, length, dest.get(), room, &stop);
+        FUZZ_CHECK(written >= 0 && static_cast<uint32_t>(written) <= room);
+        FUZZ_CHECK(stop != nullptr && Inside(stop, position, position + length));
+        out.insert(out.end(), dest.get(), dest.get() + written);
+        if (stop == position) {
+            // Only a high surrogate that ends the whole input makes no progress.
+            FUZZ_CHECK(position + 1 == end && IsHighSurrogate(*position));
+            break;
+        }
+        position = stop;
+    }
+    return out;
+}
+
+void Latin1Family(const std::vector<uint8_t>& body, uint32_t destSize) {
+    HeapText source(body.data(), body.size());
+    uint32_t n = source.size();
+    auto dest = Exactly<char>(destSize);
+    int32_t written = Latin1ToUTF8(source.bytes(), n, dest.get(), destSize, nullptr);
+    FUZZ_CHECK(written == -1 || (written >= 0 && static_cast<uint32_t>(written) <= destSize));
+
+    // With room for every byte, Latin-1 goes to UTF-8 and back unchanged.
+    uint32_t room = 2 * n;
+    auto utf8 = Exactly<char>(room);
+    written = Latin1ToUTF8(source.bytes(), n, utf8.get(), room, nullptr);
+    FUZZ_CHECK(written >= static_cast<int32_t>(n) && static_cast<uint32_t>(written) <= room);
+    HeapText again(utf8.get(), static_cast<size_t>(written));
+    auto back = Exactly<uint8_t>(n);
+    int32_t returned = UTF8ToLatin1(again.chars(), again.size(), back.get(), n, nullptr);
+    FUZZ_CHECK(returned == static_cast<int32_t>(n));
+    FUZZ_CHECK(n == 0 || std::memcmp(back.get(), source.bytes(), n) == 0);
+}
+
+void UTF8Decoders(const std::vector<uint8_t>& body, const uint8_t* front, uint32_t destChoice) {
+    HeapText source(body.data(), body.size(), kResyncFront, 0, front);
+    uint32_t n = source.size();
+    uint32_t units = destChoice % (n + 2);
+
+    auto latin1 = Exactly<uint8_t>(units);
+    int32_t written = UTF8ToLatin1(source.chars(), n, latin1.get(), units, nullptr);
+    FUZZ_CHECK(written >= -3 && written <= static_cast<int32_t>(units));
+
+    auto utf16 = Exactly<uint16_t>(units);
+    const char* stop = nullptr;
+    written = UTF8ToUTF16(source.chars(), n, utf16.get(), units, &stop);
+    FUZZ_CHECK(written >= -3 && written <= static_cast<int32_t>(2 * units));
+    if (written >= 0) {
+        FUZZ_CHECK(written % 2 == 0);
+        FUZZ_CHECK(stop != nullptr && Inside(stop, source.chars(), source.end()));
+    }
+
+    auto utf32 = Exactly<uint32_t>(units);
+    stop = nullptr;
+    written = UTF8ToUTF32(source.chars(), n, utf32.get(), units, &stop);
+    FUZZ_CHECK(written >= -3 && written <= static_cast<int32_t>(4 * units));
+    if (written >= 0) {
+        FUZZ_CHECK(written % 4 == 0);
+        FUZZ_CHECK(stop != nullptr && Inside(stop, source.chars(), source.end()));
+    }
+
+    if (!fuzz::IsStrictUTF8(source.bytes(), n)) return;
+    // Valid text: through UTF-32 and through UTF-16 and back gives the same bytes.
+    auto values = Exactly<uint32_t>(n);
+    stop = nullptr;
+    int32_t bytes32 = UTF8ToUTF32(source.chars(), n, values.get(), n, &stop);
+    FUZZ_CHECK(bytes32 >= 0 && stop == source.end());
+    auto back = Exactly<char>(n);
+    const uint32_t* stop32 = nullptr;
+    FUZZ_CHECK(UTF32ToUTF8(values.get(), static_cast<uint32_t>(bytes32) / 4, back.get(), n,
+                           &stop32) == static_cast<int32_t>(n));
+    FUZZ_CHECK(n == 0 || std::memcmp(back.get(), source.bytes(), n) == 0);
+
+    auto pairs = Exactly<uint16_t>(n);
+    stop = nullptr;
+    int32_t bytes16 = UTF8ToUTF16(source.chars(), n, pairs.get(), n, &stop);
+    FUZZ_CHECK(bytes16 >= 0 && stop == source.end());
+    const uint16_t* stop16 = nullptr;
+    FUZZ_CHECK(UTF16ToUTF8(pairs.get(), static_cast<uint32_t>(bytes16) / 2, back.get(), n,
+                           &stop16) == static_cast<int32_t>(n));
+    FUZZ_CHECK(stop16 == pairs.get() + bytes16 / 2);
+    FUZZ_CHECK(n == 0 || std::memcmp(back.get(), source.bytes(), n) == 0);
+}
+
+void UTF16Encoder(const std::vector<uint8_t>& body, uint32_t destChoice, uint32_t piece) {
+    uint32_t count = static_cast<uint32_t>(body.size() / 2);
+    auto units = Exactly<uint16_t>(count);
+    if (count > 0) std::memcpy(units.get(), body.data(), count * 2);
+    uint32_t destSize = destChoice % (3 * count + 2);
+    auto dest = Exactly<char>(destSize);
+    const uint16_t* stop = nullptr;
+    int32_t written = UTF16ToUTF8(units.get(), count, dest.get(), destSize, &stop);
+    FUZZ_CHECK(written == -1 || (written >= 0 && static_cast<uint32_t>(written) <= destSize));
+    FUZZ_CHECK(stop != nullptr && Inside(stop, units.get(), units.get() + count));
+
+    FUZZ_CHECK(UTF16InPieces(units.get(), count, piece) ==
+               UTF16InPieces(units.get(), count, count + 1));
+}
+
+void UTF32Encoder(const std::vector<uint8_t>& body, uint32_t destChoice) {
+    uint32_t count = static_cast<uint32_t>(body.size() / 4);
+    auto values = Exactly<uint32_t>(count);
+    if (count > 0) std::memcpy(values.get(), body.data(), count * 4);
+    uint32_t destSize = destChoice % (4 * count + 2);
+    auto dest = Exactly<char>(destSize);
+    const uint32_t* stop = nullptr;
+    int32_t written = UTF32ToUTF8(values.get(), count, dest.get(), destSize, &stop);
+    FUZZ_CHECK(written == -1 || (written >= 0 && static_cast<uint32_t>(written) <= destSize));
+    FUZZ_CHECK(stop == values.get() + count);
+
+    // Every value comes back, the ones beyond the code space as U+FFFD.
+    uint32_t room = 4 * count;
+    auto utf8 = Exactly<char>(room);
+    written = UTF32ToUTF8(values.get(), count, utf8.get(), room, &stop);
+    FUZZ_CHECK(written >= 0);
+    HeapText text(utf8.get(), static_cast<size_t>(written));
+    auto back = Exactly<uint32_t>(count);
+    const char* stop8 = nullptr;
+    FUZZ_CHECK(UTF8ToUTF32(text.chars(), text.size(), back.get(), count, &stop8) ==
+               static_cast<int32_t>(4 * count));
+    for (uint32_t i = 0; i < count; ++i) {
+        FUZZ_CHECK(back[i] == (values[i] > 0x10FFFF ? 0xFFFDu : values[i]));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    uint32_t destChoice = input.ConsumeIntegral<uint16_t>();
+    uint32_t piece = input.ConsumeIntegralInRange<uint32_t>(1, 64);
+    uint8_t front[kResyncFront] = {};
+    input.ConsumeData(front, sizeof front);
+    std::vector<uint8_t> body = input.ConsumeRemainingBytes<uint8_t>();
+
+    Latin1Family(body, destChoice % (2 * body.size() + 2));
+    UTF8Decoders(body, front, destChoice);
+    UTF16Encoder(body, destChoice, piece);
+    UTF32Encoder(body, destChoice);
+    return 0;
+}
