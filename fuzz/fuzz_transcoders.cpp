@@ -50,6 +50,25 @@ std::vector<uint8_t> UTF16InPieces(const uint16_t* units, uint32_t count, uint32
     return out;
 }
 
+// Valid UTF-8 to UTF-32 in pieces of about `piece` bytes, each cut before a character
+// start as the programs cut their chunks; the values must be those of one conversion.
+std::vector<uint32_t> UTF8InPieces(const uint8_t* text, uint32_t n, uint32_t piece) {
+    std::vector<uint32_t> values;
+    uint32_t at = 0;
+    while (at < n) {
+        uint32_t length = n - at < piece ? n - at : piece;
+        while (at + length < n && (text[at + length] & 0xC0) == 0x80) ++length;
+        HeapText chunk(text + at, length);
+        auto dest = Exactly<uint32_t>(length);
+        const char* stop = nullptr;
+        int32_t written = UTF8ToUTF32(chunk.chars(), length, dest.get(), length, &stop);
+        FUZZ_CHECK(written >= 0 && stop == chunk.end());
+        values.insert(values.end(), dest.get(), dest.get() + written / 4);
+        at += length;
+    }
+    return values;
+}
+
 void Latin1Family(const std::vector<uint8_t>& body, uint32_t destSize) {
     HeapText source(body.data(), body.size());
     uint32_t n = source.size();
@@ -69,7 +88,8 @@ void Latin1Family(const std::vector<uint8_t>& body, uint32_t destSize) {
     FUZZ_CHECK(n == 0 || std::memcmp(back.get(), source.bytes(), n) == 0);
 }
 
-void UTF8Decoders(const std::vector<uint8_t>& body, const uint8_t* front, uint32_t destChoice) {
+void UTF8Decoders(const std::vector<uint8_t>& body, const uint8_t* front, uint32_t destChoice,
+                  uint32_t piece) {
     HeapText source(body.data(), body.size(), kResyncFront, 0, front);
     uint32_t n = source.size();
     uint32_t units = destChoice % (n + 2);
@@ -97,6 +117,7 @@ void UTF8Decoders(const std::vector<uint8_t>& body, const uint8_t* front, uint32
     }
 
     if (!fuzz::IsStrictUTF8(source.bytes(), n)) return;
+    FUZZ_CHECK(UTF8InPieces(source.bytes(), n, piece) == UTF8InPieces(source.bytes(), n, n + 1));
     // Valid text: through UTF-32 and through UTF-16 and back gives the same bytes.
     auto values = Exactly<uint32_t>(n);
     stop = nullptr;
@@ -171,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> body = input.ConsumeRemainingBytes<uint8_t>();
 
     Latin1Family(body, destChoice % (2 * body.size() + 2));
-    UTF8Decoders(body, front, destChoice);
+    UTF8Decoders(body, front, destChoice, piece);
     UTF16Encoder(body, destChoice, piece);
     UTF32Encoder(body, destChoice);
     return 0;
