@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "iso_hooks.h"
 #include "make_utf8.h"
 #include "open_ovix.h"
 #include "text_buffer.h"
@@ -58,7 +59,10 @@ void CountAndChart(struct OvixIFace* ovix, const TextBuffer& buffer, uint32_t le
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
-    uint32_t growth = input.ConsumeBool() ? 4 : 2;  // as the programs ask for
+    // An ISO-8859 part for single-byte text, through the Transcoder's map hooks; 0 is
+    // plain Latin-1 without a hook.
+    auto part = input.ConsumeIntegralInRange<uint32_t>(0, 17);
+    bool replacement = input.ConsumeBool();
     std::vector<uint8_t> contents = input.ConsumeRemainingBytes<uint8_t>();
     struct OvixIFace* ovix = Ovix();
 
@@ -74,13 +78,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(encoding <= ENC_ASCII_GUESSED);
     RemoveByteOrderMark(ovix, &buffer, encoding);
     FUZZ_CHECK(buffer.size <= n);
+    const IsoTableEntry* table = SelectIsoTable(part);
+    IsoMapping inputMapping{table, nullptr};
+    IsoMapping outputMapping{table, replacement ? "?" : nullptr};
+    struct Hook inputHook {};
+    struct Hook outputHook {};
+    InitIsoMapHook(&inputHook, IsoToUnicodeMapChar, &inputMapping);
+    InitIsoMapHook(&outputHook, UnicodeToIsoMapChar, &outputMapping);
+
     Utf8Options options;
-    options.latin1Growth = growth;
+    if (table != nullptr) {
+        options.latin1Hook = &inputHook;
+        options.latin1Growth = part >= 2 ? 4 : 2;  // as the Transcoder asks for
+    }
     uint32_t length = MakeUTF8(ovix, &buffer, encoding, options);
     if (length > 0) {
         FUZZ_CHECK(buffer.text != nullptr && length == buffer.size);
         for (uint32_t i = 0; i < kTrailingZeros; ++i) FUZZ_CHECK(buffer.text[length + i] == 0);
         CountAndChart(ovix, buffer, length);
+        // Back to single bytes, as the Transcoder writes them, into exactly as many.
+        auto out = fuzz::Exactly<uint8_t>(length);
+        int32_t written =
+            ovix->UTF8ToLatin1(ovix, reinterpret_cast<const char*>(buffer.text), length, out.get(),
+                               length, table != nullptr ? &outputHook : nullptr);
+        FUZZ_CHECK(written >= -3 && written <= static_cast<int32_t>(length));
     }
     ReleaseText(&buffer);
     return 0;
