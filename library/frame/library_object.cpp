@@ -5,6 +5,7 @@
 #include "library_base.h"
 #include "lifecycle.h"
 #include "ovix.h"
+#include "register_call_table.h"
 
 #define OVIX_ID_STRING "ovix.library 10.17 (20.04.2018) Amiga PPC/+m68k Code Points Core Library"
 
@@ -81,8 +82,14 @@ const struct InterfaceTemplate managerInterface = {
 const struct InterfaceTemplate* const interfaces[] = {&managerInterface, &ovixMainInterface,
                                                       nullptr};
 
-const struct LibraryCreation creation = {sizeof(struct OvixBase), LibraryInit, interfaces,
-                                         ovixVectorCount, ovixVectors};
+const struct LibraryCreation creation = {
+    .baseSize = sizeof(struct OvixBase),
+    .init = LibraryInit,
+    .interfaces = interfaces,
+    .vectorCount = ovixVectorCount,
+    .vectors = ovixVectors,
+    .registerVectors = ovixRegisterVectors,
+};
 
 }  // namespace
 

@@ -95,6 +95,7 @@ struct InterfaceTemplate {
 
 struct ExecBase;
 struct ExecIFace;
+struct EmuTrap;
 
 typedef struct Library* (*LibraryInitFunction)(struct Library* base, BPTR segList,
                                                struct ExecIFace* exec);
@@ -105,6 +106,9 @@ struct LibraryCreation {
     const struct InterfaceTemplate* const* interfaces; /* null-terminated */
     size_t vectorCount;
     void* const* vectors; /* Open, Close, Expunge, reserved, then the library's functions */
+    /* Trap records for register callers, ended by TRAP_VECTORS_END (register_call.h);
+     * null for a library that serves none. */
+    const struct EmuTrap* const* registerVectors;
 };
 
 #define RTC_MATCHWORD 0x4AFC

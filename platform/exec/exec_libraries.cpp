@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exec.h"
+#include "exec_internal.h"
+#include "register_call.h"
 
 #ifndef PLATFORM_INSTALLED_LIBS
 #define PLATFORM_INSTALLED_LIBS "/usr/local/lib/ovix/libs"
@@ -54,11 +57,14 @@ struct ExecIFace systemInterface = {
 };
 
 // What the loader keeps of a library besides its base: the block that holds the
-// vectors and the base, and the interfaces it built.
+// vectors and the base, the interfaces it built and the jump vectors of register calls.
+// A jump vector cannot lie in front of the base as on the original machine: six bytes
+// there hold no host address.
 struct LoadedLibrary {
     struct Library* base;
     void* block;
     std::vector<struct Interface*> interfaces;
+    std::vector<const struct EmuTrap*> jumpVectors;
 };
 
 // Like the system's own list, it lives as long as the process: a library still loaded
@@ -140,9 +146,23 @@ struct Interface* BuildInterface(struct Library* base, const struct InterfaceTem
     return iface;
 }
 
-// Builds the vectors, the zero-filled base record and the interfaces; the library's
-// initialisation has not run yet.
+// Copies a vector table of trap records up to its end mark. False when the mark does
+// not come within the longest table that LVOs can address: the table is broken.
+bool BuildJumpVectors(const struct EmuTrap* const* table,
+                      std::vector<const struct EmuTrap*>* jumpVectors) {
+    if (table == nullptr) return true;
+    for (size_t k = 0; k <= TRAP_VECTORS_MAX; ++k) {
+        if (table[k] == TRAP_VECTORS_END) return true;
+        jumpVectors->push_back(table[k]);
+    }
+    return false;
+}
+
+// Builds the vectors, the zero-filled base record, the interfaces and the jump vectors;
+// the library's initialisation has not run yet.
 struct Library* MakeLibrary(const struct LibraryCreation& creation) {
+    std::vector<const struct EmuTrap*> jumpVectors;
+    if (!BuildJumpVectors(creation.registerVectors, &jumpVectors)) return nullptr;
     size_t negativeSize = creation.vectorCount * sizeof(void*);
     size_t bytes = negativeSize + creation.baseSize;
     if (negativeSize > UINT16_MAX || creation.baseSize > UINT16_MAX) return nullptr;
@@ -155,7 +175,7 @@ struct Library* MakeLibrary(const struct LibraryCreation& creation) {
     base->lib_NegSize = static_cast<uint16_t>(negativeSize);
     base->lib_PosSize = static_cast<uint16_t>(creation.baseSize);
 
-    LoadedLibrary loaded{base, block, {}};
+    LoadedLibrary loaded{base, block, {}, std::move(jumpVectors)};
     for (const struct InterfaceTemplate* const* from = creation.interfaces;
          from != nullptr && *from != nullptr; ++from) {
         struct Interface* iface = BuildInterface(base, **from);
@@ -240,6 +260,17 @@ extern "C" struct Interface* GetInterface(struct Library* library, const char* n
 
 extern "C" void DropInterface(struct Interface* iface) {
     if (iface != nullptr && iface->Release != nullptr) iface->Release(iface);
+}
+
+const struct EmuTrap* JumpVector(const struct Library* library, uint32_t entry) {
+    const LoadedLibrary* loaded = FindLoaded(library);
+    if (loaded == nullptr || entry >= loaded->jumpVectors.size()) return nullptr;
+    return loaded->jumpVectors[entry];
+}
+
+extern "C" uint32_t JumpVectorCount(const struct Library* library) {
+    const LoadedLibrary* loaded = FindLoaded(library);
+    return loaded == nullptr ? 0 : static_cast<uint32_t>(loaded->jumpVectors.size());
 }
 
 extern "C" void DeleteLibrary(struct Library* library) {
