@@ -18,6 +18,10 @@
 #ifndef PLATFORM_INSTALLED_LIBS
 #define PLATFORM_INSTALLED_LIBS "/usr/local/lib/ovix/libs"
 #endif
+// Where an installed program's libraries lie, seen from the program's own directory.
+#ifndef PLATFORM_PROGRAM_LIBS
+#define PLATFORM_PROGRAM_LIBS "../lib/ovix/libs"
+#endif
 
 namespace {
 
@@ -112,7 +116,12 @@ std::vector<std::string> SearchDirectories() {
         }
     }
     std::string programDirectory = ProgramDirectory();
-    if (!programDirectory.empty()) directories.push_back(programDirectory + "/libs");
+    // Beside the program in the build tree; below the prefix it was installed under
+    // otherwise, which need not be the prefix it was configured with.
+    if (!programDirectory.empty()) {
+        directories.push_back(programDirectory + "/libs");
+        directories.push_back(programDirectory + "/" PLATFORM_PROGRAM_LIBS);
+    }
     directories.push_back(PLATFORM_INSTALLED_LIBS);
     return directories;
 }

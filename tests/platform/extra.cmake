@@ -11,3 +11,10 @@ gtest_discover_tests(platform_loader_tests DISCOVERY_MODE PRE_TEST
 
 # The set-up scripts have no test folder of their own.
 add_test(NAME SetupScripts COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/scripts_test.sh)
+
+# Installed programs find the library from their own place, under any prefix.
+if(TARGET ChartStat)
+    add_test(NAME InstalledProgramsFindTheLibrary
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/platform/loader/installed_programs_test.sh
+                     ${CMAKE_BINARY_DIR})
+endif()
