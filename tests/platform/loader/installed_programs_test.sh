@@ -34,6 +34,7 @@ grep -q '2 code points .* in "Latin-1 Supplement" code chart' "$scratch/out" ||
     fail "unexpected output: $(cat "$scratch/out")"
 # The copy that was opened is the moved prefix's, not one under the configured prefix.
 loaded=$(sed -n 's/.*file=\([^ ]*ovix\.library\) .*dynamically loaded.*/\1/p' "$scratch/debug")
-[ -n "$loaded" ] && [ "$(realpath "$loaded")" = "$(realpath "$named")" ] ||
+if [ -z "$loaded" ] || [ "$(realpath "$loaded")" != "$(realpath "$named")" ]; then
     fail "ovix.library was not loaded from $named but from '$loaded'"
+fi
 echo "ChartStat ran from a moved install and opened $named"

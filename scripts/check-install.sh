@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Checks ovix as another project gets it: installed into a scratch prefix, the examples
+# built against that install through find_package(Ovix) and through pkg-config and run,
+# and the Debian package unpacked into a scratch root and its programs run from there.
+# Nothing outside the build directory and the scratch directories is touched.
+#   check-install.sh              a release build of its own in build/install-check
+#   check-install.sh BUILD_DIR    an existing, complete build (e.g. build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-packages.sh pkg-config:pkg-config dpkg-deb:dpkg readelf:binutils man:man-db
+step() { echo "== $*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+if [ $# -eq 0 ]; then
+    build=build/install-check
+    step "building into $build"
+    ./scripts/quietly.sh cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DOVIX_BUILD_TESTS=OFF
+    ./scripts/quietly.sh cmake --build "$build"
+else
+    build=$1
+    [ -f "$build/CMakeCache.txt" ] || fail "$build is no configured build"
+fi
+build=$(realpath "$build")
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/ovix-install-check.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+unset OVIX_LIBS
+printf 'Gr\xc3\xbc\xc3\x9fe, \xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1\n' >"$scratch/sample.txt"
+
+# ChartStat on the sample must count its two Latin-1 Supplement letters.
+run_chartstat() {
+    local out
+    out=$("$1" "$scratch/sample.txt") || fail "$1 answered $?: $out"
+    grep -q '2 code points .* in "Latin-1 Supplement" code chart' <<<"$out" ||
+        fail "$1 printed: $out"
+}
+
+step "installing into a scratch prefix"
+prefix=$scratch/prefix
+./scripts/quietly.sh cmake --install "$build" --prefix "$prefix"
+library=$(find "$prefix" -name 'libovix.so.*.*' -type f)
+[ -n "$library" ] || fail "no libovix.so.* installed"
+# Captured first: grep -q stops reading early, which pipefail would count against the writer.
+dynamic=$(readelf -d "$library")
+grep -q 'SONAME.*\[libovix\.so\.10\]' <<<"$dynamic" || fail "$library: no soname libovix.so.10"
+run_chartstat "$prefix/bin/ChartStat"
+
+step "examples through find_package(Ovix)"
+./scripts/quietly.sh cmake -S examples -B "$scratch/examples" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release
+./scripts/quietly.sh cmake --build "$scratch/examples"
+"$scratch/examples/detect_and_convert" >"$scratch/c.out" || fail "$(cat "$scratch/c.out")"
+"$scratch/examples/code_points" >"$scratch/cpp.out" || fail "$(cat "$scratch/cpp.out")"
+
+step "the C example through pkg-config"
+pcdir=$(dirname "$(find "$prefix" -name ovix.pc)")
+export PKG_CONFIG_PATH=$pcdir
+[ "$(pkg-config --modversion ovix)" = "10.17" ] || fail "ovix.pc: version $(pkg-config --modversion ovix)"
+# shellcheck disable=SC2046 # the flags are words of their own
+cc -std=c99 -Wall -Wextra -Werror examples/detect_and_convert.c $(pkg-config --cflags --libs ovix) \
+    -o "$scratch/detect_and_convert_pc"
+LD_LIBRARY_PATH=$(pkg-config --variable=libdir ovix) "$scratch/detect_and_convert_pc" \
+    >"$scratch/pc.out" || fail "$(cat "$scratch/pc.out")"
+
+step "the Debian package"
+./scripts/quietly.sh cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb"
+package=$(find "$scratch/deb" -maxdepth 1 -name 'ovix_*.deb')
+[ -n "$package" ] || fail "cpack made no .deb"
+root=$scratch/root
+if [ "$(id -u)" -eq 0 ]; then
+    # dpkg's own unpacking into a root of its own. That root's database knows none of
+    # the run-time packages the machine has, hence --force-depends; configuring would
+    # run ldconfig, which belongs to the machine, not to the scratch root.
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+    touch "$root/var/lib/dpkg/status"
+    ./scripts/quietly.sh dpkg --root="$root" --force-depends --unpack "$package"
+    listed=$(dpkg --root="$root" -s ovix)
+    grep -q '^Status: install ok unpacked' <<<"$listed" ||
+        fail "dpkg does not list ovix as unpacked"
+else
+    dpkg -x "$package" "$root"
+fi
+[ -n "$(find "$root/usr" -path '*/ovix/libs/ovix.library' -type l)" ] ||
+    fail "the package lacks ovix/libs/ovix.library"
+status=0
+"$root/usr/bin/Transcoder" >"$scratch/usage" || status=$?
+if [ "$status" -ne 5 ] || ! grep -q '^Usage: ' "$scratch/usage"; then
+    fail "Transcoder without arguments answered $status: $(head -3 "$scratch/usage")"
+fi
+run_chartstat "$root/usr/bin/ChartStat"
+page=$(MANPAGER=cat MANWIDTH=80 man -l "$root/usr/share/man/man1/Transcoder.1" 2>&1) ||
+    fail "man: $page"
+grep -q 'Transcoder' <<<"$page" || fail "the Transcoder man page renders empty"
+
+echo "install, examples, pkg-config and Debian package: all as expected"
