@@ -15,6 +15,7 @@ add_test(NAME SetupScripts COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/scripts_te
 # Installed programs find the library from their own place, under any prefix.
 if(TARGET ChartStat)
     add_test(NAME InstalledProgramsFindTheLibrary
-             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/platform/loader/installed_programs_test.sh
+             COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
+                     bash ${CMAKE_CURRENT_SOURCE_DIR}/platform/loader/installed_programs_test.sh
                      ${CMAKE_BINARY_DIR})
 endif()

@@ -2,7 +2,7 @@
 # Installed programs open the library below the prefix they were installed under, not
 # the one the build was configured with: install the build into a scratch prefix, move
 # that prefix elsewhere, and run ChartStat from it with no OVIX_LIBS.
-#   installed_programs_test.sh BUILD_DIR
+#   installed_programs_test.sh BUILD_DIR       (CMAKE: the cmake to install with)
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ovix-installed.XXXXXX")
@@ -12,7 +12,7 @@ fail() {
     exit 1
 }
 
-cmake --install "$build" --prefix "$scratch/first" >"$scratch/install.log" ||
+"${CMAKE:-cmake}" --install "$build" --prefix "$scratch/first" >"$scratch/install.log" ||
     fail "install: $(cat "$scratch/install.log")"
 mv "$scratch/first" "$scratch/moved"
 prefix=$scratch/moved
