@@ -4,7 +4,8 @@
 # and the Debian package unpacked into a scratch root and its programs run from there.
 # Nothing outside the build directory and the scratch directories is touched.
 #   check-install.sh              a release build of its own in build/install-check
-#   check-install.sh BUILD_DIR    an existing, complete build (e.g. build/release)
+#   check-install.sh BUILD_DIR    an existing, complete build without sanitizers (e.g.
+#                                 build/release): the examples are not sanitized
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-packages.sh pkg-config:pkg-config dpkg-deb:dpkg readelf:binutils man:man-db
@@ -23,6 +24,9 @@ if [ $# -eq 0 ]; then
 else
     build=$1
     [ -f "$build/CMakeCache.txt" ] || fail "$build is no configured build"
+    if grep -q '^OVIX_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+        fail "$build is sanitized: programs outside it cannot load its library"
+    fi
 fi
 build=$(realpath "$build")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/ovix-install-check.XXXXXX")
