@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a debug build, the same under AddressSanitizer
-# and UBSan, and release builds with GCC and with clang. Warnings are errors here.
+# and UBSan, and release builds with GCC and with clang; then checks the install, the
+# examples and the Debian package, and runs every fuzz target briefly on its seeds.
+# Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-packages.sh clang++:clang
@@ -14,5 +16,7 @@ run_variant() {
 run_variant debug -DCMAKE_BUILD_TYPE=Debug
 run_variant asan -DCMAKE_BUILD_TYPE=Debug -DOVIX_SANITIZE=ON
 run_variant release -DCMAKE_BUILD_TYPE=Release
+./scripts/check-install.sh build/release
 run_variant clang-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_COMPILER=clang
+./scripts/fuzz.sh 10
