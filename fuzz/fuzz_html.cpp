@@ -6,23 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_library.h"
 #include "fuzz_support.h"
 #include "html_reference.h"
 #include "html_render.h"
-#include "open_ovix.h"
 #include "text_buffer.h"
 
 namespace {
-
-struct OvixIFace* Ovix() {
-    // Opened once for the whole run; a fuzzing process never closes it.
-    static OvixHandle handle = [] {
-        OvixHandle opened{};
-        if (!OpenOvix(4, &opened)) std::abort();
-        return opened;
-    }();
-    return handle.ovix;
-}
 
 std::string Render(const std::string& text, uint32_t storageSize, const HtmlOptions& options,
                    const uint32_t* average, bool* complete) {

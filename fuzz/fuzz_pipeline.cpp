@@ -6,23 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_library.h"
 #include "fuzz_support.h"
 #include "iso_hooks.h"
 #include "make_utf8.h"
-#include "open_ovix.h"
 #include "text_buffer.h"
 
 namespace {
-
-struct OvixIFace* Ovix() {
-    // Opened once for the whole run; a fuzzing process never closes it.
-    static OvixHandle handle = [] {
-        OvixHandle opened{};
-        if (!OpenOvix(4, &opened)) std::abort();
-        return opened;
-    }();
-    return handle.ovix;
-}
 
 void CountAndChart(struct OvixIFace* ovix, const TextBuffer& buffer, uint32_t length) {
     const char* text = reinterpret_cast<const char*>(buffer.text);
