@@ -187,6 +187,11 @@ uint32_t VecSize(const void* block);
 void* AllocMem(uint32_t size, uint32_t flags);
 void FreeMem(void* block, uint32_t size);
 void CopyMem(const void* source, void* dest, uint32_t size);
+/* For tests of the out-of-memory paths: the count-th AllocVec or AllocMem from now
+ * fails (gives null) and later ones succeed again; 0 fails none. A program run with
+ * OVIX_FAIL_ALLOCATION=N in its environment starts as if FailAllocationAfter(N) had been
+ * called before its first allocation. */
+void FailAllocationAfter(uint32_t count);
 
 #ifdef __cplusplus
 }

@@ -162,4 +162,62 @@ TEST(ChartStat, WithoutTheLibraryItEndsWith122) {
     EXPECT_EQ(run.exitCode, 122);
 }
 
+// The Nth allocation of a run fails (OVIX_FAIL_ALLOCATION=N). ChartStat allocates the
+// file information block, the text, a UTF-16 file's UTF-8 text, then the chart table.
+// A binding that calls by registers allocates its interface before all of them.
+struct OutOfMemoryCase {
+    const char* label;
+    std::string bytes;
+    uint32_t allocation;  // counted from the program's first one of its own
+    std::string output;   // "%s" stands for the file's path
+    int exitCode;
+};
+
+void PrintTo(const OutOfMemoryCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+const std::string kUtf16Hi = std::string("\xFF\xFEH\0i\0", 6);
+
+ProgramRun RunFailingAllocation(const std::string& file, uint32_t allocation) {
+    return RunProgram(kChartStat, {file}, {{"OVIX_FAIL_ALLOCATION", std::to_string(allocation)}});
+}
+
+// How many allocations opening the library takes: a failure of the first says so.
+uint32_t OpeningAllocations(const std::string& file) {
+    ProgramRun run = RunFailingAllocation(file, 1);
+    if (run.output != "Unable to open Ovix-Library!\n") return 0;
+    EXPECT_EQ(run.exitCode, 122);
+    return 1;
+}
+
+class OutOfMemory : public ::testing::TestWithParam<OutOfMemoryCase> {};
+
+TEST_P(OutOfMemory, SaysSoAndEndsWith103) {
+    const OutOfMemoryCase& c = GetParam();
+    TemporaryDirectory directory;
+    std::string file = directory.Write("input.txt", c.bytes);
+    ProgramRun run = RunFailingAllocation(file, OpeningAllocations(file) + c.allocation);
+    std::string expected = c.output;
+    if (size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, file);
+    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+}
+
+const std::string kNoAccess = "Can't access file: \"%s\"\n";
+const std::string kNoChart = "Can't create character code chart...\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    ChartStat, OutOfMemory,
+    ::testing::Values(OutOfMemoryCase{"FileInformation", "Hello", 1, kNoAccess, 103},
+                      OutOfMemoryCase{"Text", "Hello", 2, kNoAccess, 103},
+                      OutOfMemoryCase{"ChartTable", "Hello", 3, kNoChart, 103},
+                      OutOfMemoryCase{"NothingMoreToAllocate", "Hello", 4,
+                                      Line("     5 code points ( 100.00%)", "Basic Latin"), 0},
+                      OutOfMemoryCase{"UTF16Conversion", kUtf16Hi, 3,
+                                      "No success upon transcoding input file!\nRan out of RAM!\n",
+                                      103},
+                      OutOfMemoryCase{"ChartTableAfterConversion", kUtf16Hi, 4, kNoChart, 103}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace

@@ -381,4 +381,23 @@ TEST(OvixTest, AMarkThatCannotBeWrittenEndsTheWriting) {
     EXPECT_EQ(run.exitCode, 0);
 }
 
+// The Nth allocation of a run fails (OVIX_FAIL_ALLOCATION=N). Before the file OvixTest
+// allocates nothing; reading the file takes its information block, then the text.
+TEST(OvixTest, AFileWithoutMemoryToHoldItEndsTheExamination) {
+    TemporaryDirectory directory;
+    std::string file = directory.Write("hello", "Hello");
+    for (const char* allocation : {"1", "2"}) {
+        SCOPED_TRACE(allocation);
+        ProgramRun run =
+            RunProgram(kOvixTest, {file}, {{"OVIX_FAIL_ALLOCATION", allocation}}, kDeadlineSeconds);
+        EXPECT_EQ(run.output, FixedResults() + kExamining + kCannotRead);
+        EXPECT_EQ(run.exitCode, 0);
+    }
+    ProgramRun run =
+        RunProgram(kOvixTest, {file}, {{"OVIX_FAIL_ALLOCATION", "3"}}, kDeadlineSeconds);
+    EXPECT_NE(run.output.find("Number of code points in source (\"" + file + "\"): 5\n"),
+              std::string::npos);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
 }  // namespace

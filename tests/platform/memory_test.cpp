@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "exec.h"
@@ -133,6 +134,74 @@ TEST_P(Copies, CopiesExactlyCountBytes) {
 INSTANTIATE_TEST_SUITE_P(Table, Copies, ::testing::ValuesIn(kCopies), [](const auto& info) {
     return RowName(info.index, std::to_string(info.param.count));
 });
+
+// Which of a run of allocations (AllocMem and AllocVec taking turns) gives null after
+// FailAllocationAfter(count).
+struct FailureCase {
+    const char* label;
+    uint32_t count;
+    std::vector<bool> fails;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class FailingAllocation : public ::testing::TestWithParam<FailureCase> {
+protected:
+    // A test that stops early must not leave a countdown to the tests after it.
+    void TearDown() override { FailAllocationAfter(0); }
+};
+
+TEST_P(FailingAllocation, OnlyTheCountedOneFails) {
+    const FailureCase& c = GetParam();
+    FailAllocationAfter(c.count);
+    for (size_t i = 0; i < c.fails.size(); ++i) {
+        bool vec = i % 2 == 1;
+        void* block = vec ? AllocVec(32, MEMF_CLEAR) : AllocMem(32, MEMF_PUBLIC);
+        EXPECT_EQ(block == nullptr, c.fails[i]) << "allocation " << i + 1;
+        if (vec) {
+            FreeVec(block);
+        } else if (block != nullptr) {
+            FreeMem(block, 32);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailingAllocation,
+                         ::testing::Values(FailureCase{"Never", 0, {false, false, false, false}},
+                                           FailureCase{"FirstMem", 1, {true, false, false, false}},
+                                           FailureCase{"SecondVec", 2, {false, true, false, false}},
+                                           FailureCase{"FourthVec", 4, {false, false, false, true}},
+                                           FailureCase{
+                                               "BeyondTheRun", 5, {false, false, false, false}}),
+                         [](const auto& info) { return RowName(info.index, info.param.label); });
+
+TEST(FailAllocationAfter, SizeZeroIsNoAllocationToCount) {
+    FailAllocationAfter(1);
+    EXPECT_EQ(AllocVec(0, 0), nullptr);
+    EXPECT_EQ(AllocVec(16, 0), nullptr);
+    void* block = AllocVec(16, 0);
+    EXPECT_NE(block, nullptr);
+    FreeVec(block);
+    FailAllocationAfter(0);
+}
+
+TEST(FailAllocationAfter, ALaterCountReplacesTheEarlierOne) {
+    FailAllocationAfter(1);
+    FailAllocationAfter(2);
+    void* first = AllocMem(8, MEMF_PUBLIC);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(AllocMem(8, MEMF_PUBLIC), nullptr);
+    FreeMem(first, 8);
+    FailAllocationAfter(3);
+    FailAllocationAfter(0);
+    void* blocks[3] = {AllocVec(8, 0), AllocVec(8, 0), AllocVec(8, 0)};
+    for (void* block : blocks) {
+        EXPECT_NE(block, nullptr);
+        FreeVec(block);
+    }
+}
 
 TEST(CopyMem, NothingToCopyNeedsNoBuffers) {
     CopyMem(nullptr, nullptr, 0);

@@ -310,6 +310,26 @@ TEST_F(SystemAllocator, Version36AndAboveUsesAllocVec) {
     FreeVec(block);
 }
 
+TEST_F(SystemAllocator, WhenTheSystemHasNoMemoryTheBufferStaysAsItWas) {
+    auto* block = static_cast<uint8_t*>(AllocVec(6, MEMF_CLEAR));
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, "abcdef", 6);
+    uint8_t* const original = block;
+    uint32_t used = 6, capacity = 6;
+    uint8_t* cursor = block + 2;
+    const auto* xyz = reinterpret_cast<const uint8_t*>("XYZ");
+    FailAllocationAfter(1);
+    EXPECT_EQ(BufferInsert(&block, &used, &capacity, &cursor, 2, 3, xyz, nullptr, nullptr),
+              OVIX_BUFFER_NO_MEMORY);
+    FailAllocationAfter(0);
+    EXPECT_EQ(block, original);
+    EXPECT_EQ(used, 6u);
+    EXPECT_EQ(capacity, 6u);
+    EXPECT_EQ(cursor, block + 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), used), "abcdef");
+    FreeVec(block);
+}
+
 // The system interface's AllocMem and FreeMem as the library calls them: recorded, then
 // passed on to the originals.
 struct MemoryLog {

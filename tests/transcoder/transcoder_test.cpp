@@ -374,4 +374,85 @@ TEST(Transcoder, CarriesItsVersionString) {
               std::string::npos);
 }
 
+// The Nth allocation of a run fails (OVIX_FAIL_ALLOCATION=N). The Transcoder allocates
+// the file information block, the source, the UTF-8 text of a source in another
+// encoding, the HTML storage, then the work area of a UTF-16 or single-byte destination.
+// A binding that calls by registers allocates its interface before all of them.
+struct OutOfMemoryCase {
+    const char* label;
+    std::string source;              // written to "src"
+    std::vector<std::string> extra;  // arguments after "src dst"
+    uint32_t allocation;             // counted from the program's first one of its own
+    std::string output;              // with the temporary directory taken out
+    int exitCode;
+};
+
+void PrintTo(const OutOfMemoryCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+ProgramRun RunFailingAllocation(const std::vector<std::string>& arguments, uint32_t allocation) {
+    return RunProgram(kTranscoder, arguments,
+                      {{"OVIX_FAIL_ALLOCATION", std::to_string(allocation)}});
+}
+
+// How many allocations opening the library takes: a failure of the first says so.
+uint32_t OpeningAllocations(const std::vector<std::string>& arguments) {
+    ProgramRun run = RunFailingAllocation(arguments, 1);
+    if (run.output != "Unable to open Ovix-Library!\n") return 0;
+    EXPECT_EQ(run.exitCode, 122);
+    return 1;
+}
+
+class OutOfMemory : public ::testing::TestWithParam<OutOfMemoryCase> {};
+
+TEST_P(OutOfMemory, SaysSoAndFails) {
+    const OutOfMemoryCase& c = GetParam();
+    TemporaryDirectory directory;
+    std::vector<std::string> arguments = {directory.Write("src", c.source),
+                                          directory.path() + "/dst"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    ProgramRun run = RunFailingAllocation(arguments, OpeningAllocations(arguments) + c.allocation);
+    std::string output = run.output;
+    for (size_t at; (at = output.find(directory.path() + "/")) != std::string::npos;)
+        output.erase(at, directory.path().size() + 1);
+    EXPECT_EQ(output, c.output);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+}
+
+const std::string kNoSource = "Unable to read in file \"src\" - not enough memory\n";
+const std::string kNoHtmlStorage =
+    "Cannot allocate 1024 bytes of RAM!\nTerminating.\n"
+    "An error occurred during converting source to HTML!\nTerminating.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Transcoder, OutOfMemory,
+    ::testing::Values(
+        OutOfMemoryCase{"FileInformation", "text", {}, 1, kNoSource, 10},
+        OutOfMemoryCase{"Source", "text", {}, 2, kNoSource, 10},
+        OutOfMemoryCase{"Latin1Conversion",
+                        "caf\xE9",
+                        {},
+                        3,
+                        "No success upon transcoding input file!\n"
+                        "Error transcoding source file \"src\" to UTF-8!\nTerminating.\n",
+                        10},
+        OutOfMemoryCase{"HtmlStorage", "text", {"HTML"}, 3, kNoHtmlStorage, 10},
+        OutOfMemoryCase{"HtmlStorageAfterConversion", "caf\xE9", {"HTML"}, 4, kNoHtmlStorage, 10},
+        OutOfMemoryCase{"UTF16WorkArea",
+                        "text",
+                        {"UTF16"},
+                        3,
+                        "Unable to allocate buffer for transcoding UTF-8 to UTF-16! Terminating.\n",
+                        10},
+        OutOfMemoryCase{
+            "Latin1WorkArea",
+            "text",
+            {"LATIN1"},
+            3,
+            "Unable to allocate buffer for transcoding UTF-8 to Latin-1! Terminating.\n",
+            10},
+        OutOfMemoryCase{"NothingMoreToAllocate", "text", {"UTF16"}, 4, "", 0}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
