@@ -1,0 +1,185 @@
+#include "naive_strings.h"
+
+#include "ovix.h"
+
+#include <cstdint>
+
+namespace {
+
+// Length of the character at p (at most until the terminator) and its value.
+size_t Decode(const unsigned char* p, CodePoint* cp) {
+    unsigned char lead = p[0];
+    if (lead < 0x80) {
+        *cp = lead;
+        return 1;
+    }
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead >= 0xF8) {
+        return 0;
+    }
+    CodePoint value = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    *cp = value;
+    return length;
+}
+
+size_t Encode(CodePoint cp, char* out) {
+    uint32_t value = static_cast<uint32_t>(cp);
+    if (value < 0x80) {
+        out[0] = static_cast<char>(value);
+        return 1;
+    }
+    if (value < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (value >> 6));
+        out[1] = static_cast<char>(0x80 | (value & 0x3F));
+        return 2;
+    }
+    if (value < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (value >> 12));
+        out[1] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (value & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (value >> 18));
+    out[1] = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (value & 0x3F));
+    return 4;
+}
+
+size_t MapText(const char* source, size_t length, char* dest, CodePoint (*map)(CodePoint)) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(source);
+    const unsigned char* end = p + length;
+    size_t written = 0;
+    while (p < end) {
+        CodePoint cp;
+        size_t used = Decode(p, &cp);
+        if (used == 0) {
+            return SIZE_MAX;
+        }
+        p += used;
+        written += Encode(map(cp), dest + written);
+    }
+    return written;
+}
+
+const unsigned char* Bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+
+unsigned char FoldAscii(unsigned char c, bool ignoreCase) {
+    return ignoreCase && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
+
+}  // namespace
+
+size_t NaiveToUpper(const char* source, size_t length, char* dest) {
+    return MapText(source, length, dest, CharToUpper);
+}
+
+size_t NaiveToLower(const char* source, size_t length, char* dest) {
+    return MapText(source, length, dest, CharToLower);
+}
+
+int NaiveStrICmp(const char* a, const char* b) {
+    const unsigned char* p = Bytes(a);
+    const unsigned char* q = Bytes(b);
+    while (*p != 0 && *q != 0) {
+        CodePoint x;
+        CodePoint y;
+        size_t usedA = Decode(p, &x);
+        size_t usedB = Decode(q, &y);
+        if (usedA == 0 || usedB == 0) {
+            return 1;
+        }
+        x = CharToUpper(x);
+        y = CharToUpper(y);
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+        p += usedA;
+        q += usedB;
+    }
+    return *p == *q ? 0 : 1;
+}
+
+const char* NaiveStrStr(const char* needle, const char* haystack, const char* searchEnd,
+                        bool ignoreCase) {
+    for (const unsigned char* start = Bytes(haystack); start < Bytes(searchEnd) && *start != 0;
+         ++start) {
+        if ((*start & 0xC0) == 0x80) {
+            continue;
+        }
+        const unsigned char* p = start;
+        const unsigned char* q = Bytes(needle);
+        bool same = true;
+        while (*q != 0 && same) {
+            CodePoint x;
+            CodePoint y;
+            size_t usedP = *p == 0 ? 0 : Decode(p, &x);
+            size_t usedQ = Decode(q, &y);
+            if (usedP == 0 || usedQ == 0) {
+                same = false;
+                break;
+            }
+            same = ignoreCase ? CharToUpper(x) == CharToUpper(y) : x == y;
+            p += usedP;
+            q += usedQ;
+        }
+        if (same) {
+            return reinterpret_cast<const char*>(start);
+        }
+    }
+    return nullptr;
+}
+
+bool NaiveGlob(const char* pattern, const char* string, bool ignoreCase) {
+    const unsigned char* p = Bytes(pattern);
+    const unsigned char* s = Bytes(string);
+    // Where the last star was and the string position it is retried from.
+    const unsigned char* starPattern = nullptr;
+    const unsigned char* starString = nullptr;
+    while (*s != 0) {
+        bool step = false;
+        const unsigned char* next = p + 1;
+        if (*p == '*') {
+            starPattern = p++;
+            starString = s;
+            continue;
+        }
+        if (*p == '?') {
+            step = true;
+        } else if (*p == '[') {
+            const unsigned char* q = p + 1;
+            unsigned char c = FoldAscii(*s, ignoreCase);
+            while (*q != 0 && *q != ']') {
+                if (q[1] == '-' && q[2] != 0 && q[2] != ']') {
+                    step |= c >= FoldAscii(q[0], ignoreCase) && c <= FoldAscii(q[2], ignoreCase);
+                    q += 3;
+                } else {
+                    step |= c == FoldAscii(*q, ignoreCase);
+                    ++q;
+                }
+            }
+            next = *q == ']' ? q + 1 : q;
+        } else if (*p != 0) {
+            step = FoldAscii(*p, ignoreCase) == FoldAscii(*s, ignoreCase);
+        }
+        if (step) {
+            p = next;
+            ++s;
+        } else if (starPattern != nullptr) {
+            p = starPattern + 1;
+            s = ++starString;
+        } else {
+            return false;
+        }
+    }
+    while (*p == '*') {
+        ++p;
+    }
+    return *p == 0;
+}
