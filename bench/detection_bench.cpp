@@ -98,7 +98,11 @@ int main(int argc, char** argv) {
     }
     AddDetect("Latin-1", std::string(latin1Texts[0].latin1.begin(), latin1Texts[0].latin1.end()),
               false);
-    std::vector<uint8_t> output(kScriptTextBytes * 4 + 64);
+    size_t largest = 0;
+    for (const BenchText& text : texts) {
+        largest = std::max(largest, text.utf32.size() * 4);
+    }
+    std::vector<uint8_t> output(largest);
     std::deque<std::vector<uint8_t>> buffers;
     iconv_t utf16 = OpenIconv("UTF-16BE", "UTF-16LE");
     iconv_t utf32 = OpenIconv("UTF-32BE", "UTF-32LE");
