@@ -1,11 +1,22 @@
 // Naming a buffer's encoding, its byte order mark, and bringing it into machine order.
-#include <algorithm>
 #include <cstring>
 
+#include "detect_byte_swap.h"
+#include "detect_content.h"
+#include "kernel_level.h"
 #include "ovix.h"
-#include "utf8_bytes.h"
 
-using namespace ovix::utf8;
+using namespace ovix::kernels;
+
+namespace {
+
+// Chosen once per process.
+KernelLevel Level() {
+    static const KernelLevel level = ActiveKernelLevel();
+    return level;
+}
+
+}  // namespace
 
 EncodingId DetectEncoding(const void* start, const void* end) {
     const uint8_t* p = static_cast<const uint8_t*>(start);
@@ -20,35 +31,7 @@ EncodingId DetectEncoding(const void* start, const void* end) {
     if (first >> 16 == 0xFEFF) return ENC_UTF16BE;
     if (first >> 16 == 0xFFFE) return ENC_UTF16LE;
 
-    uint32_t damagedCount = 0;
-    uint32_t nonAsciiCount = 0;
-    ptrdiff_t longestSequence = 1;
-    while (p < limit) {
-        if (damagedCount > 0 && nonAsciiCount > 0) return ENC_UNKNOWN;  // nothing can change it
-        if (IsTrail(*p)) {
-            ++damagedCount;
-            ++p;
-            continue;
-        }
-        // A character cut off by the end is damaged, as it would be with a zero after it.
-        const uint8_t* from = p;
-        int32_t value;
-        p = DecodeStrict(p, limit, &value);
-        if (value < 0) {
-            ++damagedCount;
-            continue;
-        }
-        ptrdiff_t took = p - from;
-        if (value > 0x7F) ++nonAsciiCount;
-        longestSequence = std::max(longestSequence, took);
-        // Overlong forms of ASCII are tolerated; the replacement for a value above
-        // 0x10FFFF needs only 3 bytes and so counts as overlong.
-        if (took >= 2 && value >= 0x80 && EncodedLength(value) < static_cast<uint32_t>(took)) {
-            ++damagedCount;
-        }
-    }
-    if (damagedCount > 0) return nonAsciiCount == 0 ? ENC_LATIN1_GUESSED : ENC_UNKNOWN;
-    return longestSequence == 1 ? ENC_ASCII_GUESSED : ENC_UTF8_GUESSED;
+    return DetectByContent(Level(), p, limit);
 }
 
 // Returns the bytes left as they were: the length when nothing needed swapping, 0 when
@@ -72,12 +55,16 @@ int32_t SwapByteOrder(void* start, const void* end, EncodingId encoding) {
     EncodingId foreign16 = mostSignificantFirst ? ENC_UTF16LE : ENC_UTF16BE;
     EncodingId foreign32 = mostSignificantFirst ? ENC_UTF32LE : ENC_UTF32BE;
 
+    // An end below the start swaps nothing and is returned as it is.
     if (encoding == foreign16) {
-        for (; remaining >= 2; remaining -= 2, p += 2) std::swap(p[0], p[1]);
+        if (remaining > 0) {
+            SwapUnits16(Level(), p, static_cast<size_t>(remaining) / 2);
+            remaining %= 2;
+        }
     } else if (encoding == foreign32) {
-        for (; remaining >= 4; remaining -= 4, p += 4) {
-            std::swap(p[0], p[3]);
-            std::swap(p[1], p[2]);
+        if (remaining > 0) {
+            SwapUnits32(Level(), p, static_cast<size_t>(remaining) / 4);
+            remaining %= 4;
         }
     } else {
         return static_cast<int32_t>(remaining);

@@ -1,8 +1,13 @@
 // Single UTF-8 characters: position decoders, stream decoders, lengths and byte tests.
+#include "count_chars.h"
+#include "kernel_level.h"
 #include "ovix.h"
 #include "utf8_bytes.h"
 
 using namespace ovix::utf8;
+using ovix::kernels::ActiveKernelLevel;
+using ovix::kernels::CountDeclaredSteps;
+using ovix::kernels::KernelLevel;
 
 namespace {
 
@@ -144,12 +149,6 @@ uint32_t UTF8CountBetween(const char* start, const char* end) {
     }
     const uint8_t* bound = Bytes(end);
     if (p >= bound) return 0;
-    uint32_t count = 0;
-    for (;;) {
-        ++count;
-        uint8_t lead = *p;
-        ptrdiff_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (bound - p <= length) return count;
-        p += length;
-    }
+    static const KernelLevel level = ActiveKernelLevel();
+    return CountDeclaredSteps(level, p, bound);
 }

@@ -1,10 +1,15 @@
 // Length, copy and concatenation of zero-terminated strings, by whole characters.
 #include <cstring>
 
+#include "count_chars.h"
+#include "kernel_level.h"
 #include "navigation.h"
 #include "ovix.h"
 #include "utf8_bytes.h"
 
+using ovix::kernels::ActiveKernelLevel;
+using ovix::kernels::CountNonTrailBytes;
+using ovix::kernels::KernelLevel;
 using ovix::strings::SkipLeadingTrailBytes;
 using ovix::utf8::Bytes;
 using ovix::utf8::IsLead;
@@ -42,11 +47,8 @@ uint8_t* CopyCharacters(uint8_t* d, const uint8_t* s, uint32_t maxChars, bool* l
 
 int32_t UTF8StrLen(const char* s) {
     if (s == nullptr) return 0;
-    int32_t count = 0;
-    for (const uint8_t* p = SourceStart(s); *p != 0; ++p) {
-        if (!IsTrail(*p)) ++count;
-    }
-    return count;
+    static const KernelLevel level = ActiveKernelLevel();
+    return static_cast<int32_t>(CountNonTrailBytes(level, SourceStart(s)));
 }
 
 int32_t UTF16StrLen(const uint16_t* s) {

@@ -1,0 +1,140 @@
+// Every character counting kernel the processor runs against the plain Scalar level, on
+// valid and damaged text at every alignment and at lengths around the 64-byte block.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "count_chars.h"
+#include "kernel_level.h"
+
+namespace {
+
+using namespace ovix::kernels;
+using Bytes = std::vector<uint8_t>;
+
+// Bytes drawn so that valid characters of every length, damage of every kind, and runs
+// long enough to fill blocks all occur: mostly whole characters, some single odd bytes.
+Bytes Text(std::mt19937& random, size_t length, bool zeros, bool wellFormed = false) {
+    static const Bytes kPieces[] = {
+        {0x41},
+        {0x20},
+        {0x7F},
+        {0xC3, 0xA9},
+        {0xDF, 0xBF},
+        {0xE2, 0x82, 0xAC},
+        {0xED, 0xA0, 0x80},
+        {0xF0, 0x9F, 0x98, 0x80},
+        {0xF4, 0x8F, 0xBF, 0xBF},
+        {0x80},
+        {0xBF},
+        {0xC3},
+        {0xE2, 0x82},
+        {0xF0, 0x9F},
+        {0xF8, 0x88, 0x80, 0x80, 0x80},
+        {0xFF},
+        {0xC1, 0x81},
+        {0xE2, 0x41, 0x42},
+        {0x00},
+    };
+    size_t kinds = std::size(kPieces) - (zeros ? 0 : 1);
+    Bytes out;
+    bool plain = wellFormed || random() % 2 == 0;  // only the first nine pieces
+    while (out.size() < length) {
+        const Bytes& piece = kPieces[random() % (plain ? 9 : kinds)];
+        out.insert(out.end(), piece.begin(), piece.end());
+    }
+    out.resize(length);
+    return out;
+}
+
+TEST(CountKernels, NonTrailBytesUpToTheZero) {
+    std::mt19937 random(26);
+    for (size_t length = 0; length <= 300; ++length) {
+        for (size_t offset = 0; offset < 64; offset += length < 150 ? 1 : 7) {
+            Bytes text = Text(random, length, length % 5 == 0);
+            // Non-zero bytes before the start and after the terminator, which count for
+            // nothing; the block ends exactly at the terminator when nothing follows it.
+            Bytes block(offset, 0xC3);
+            block.insert(block.end(), text.begin(), text.end());
+            block.push_back(0);
+            if (length % 2) block.insert(block.end(), {0x41, 0xE2, 0x82});
+            const uint8_t* s = block.data() + offset;
+            uint64_t expected = CountNonTrailBytes(KernelLevel::Scalar, s);
+            uint64_t byHand = 0;
+            for (const uint8_t* p = s; *p != 0; ++p) byHand += (*p & 0xC0) != 0x80;
+            ASSERT_EQ(expected, byHand);
+            for (KernelLevel level : kAllKernelLevels) {
+                if (!KernelLevelRuns(level)) continue;
+                ASSERT_EQ(CountNonTrailBytes(level, s), expected)
+                    << KernelLevelName(level) << " length " << length << " offset " << offset;
+            }
+        }
+    }
+}
+
+// The range ends exactly at the end of a heap block, so a read past the bound is an
+// overrun under the sanitizer.
+TEST(CountKernels, DeclaredStepsUpToTheBound) {
+    std::mt19937 random(27);
+    for (size_t length = 1; length <= 300; ++length) {
+        for (size_t offset = 0; offset < 64; offset += length < 150 ? 1 : 7) {
+            Bytes text = Text(random, length, true);
+            Bytes block(offset, 0xE2);
+            block.insert(block.end(), text.begin(), text.end());
+            const uint8_t* p = block.data() + offset;
+            const uint8_t* bound = block.data() + block.size();
+            uint32_t expected = CountDeclaredSteps(KernelLevel::Scalar, p, bound);
+            for (KernelLevel level : kAllKernelLevels) {
+                if (!KernelLevelRuns(level)) continue;
+                ASSERT_EQ(CountDeclaredSteps(level, p, bound), expected)
+                    << KernelLevelName(level) << " length " << length << " offset " << offset;
+            }
+        }
+    }
+}
+
+// One damaged byte at every position of three blocks of well-formed text: a lead with a
+// missing trail swallows the bytes it declares, a stray trail counts as a character.
+TEST(CountKernels, DeclaredStepsWithDamageAtEveryPosition) {
+    const uint8_t damage[] = {0x80, 0xBF, 0xC3, 0xE2, 0xF0, 0xFF, 0x41};
+    std::mt19937 random(28);
+    Bytes base = Text(random, 200, false, true);
+    for (uint8_t bad : damage) {
+        for (size_t at = 0; at < 192; ++at) {
+            Bytes text = base;
+            text[at] = bad;
+            const uint8_t* p = text.data();
+            const uint8_t* bound = p + text.size();
+            uint32_t expected = CountDeclaredSteps(KernelLevel::Scalar, p, bound);
+            for (KernelLevel level : kAllKernelLevels) {
+                if (!KernelLevelRuns(level)) continue;
+                ASSERT_EQ(CountDeclaredSteps(level, p, bound), expected)
+                    << KernelLevelName(level) << " byte " << int{bad} << " at " << at;
+            }
+        }
+    }
+}
+
+// The rule itself, on short fixtures: the Scalar level is the reference for the others.
+TEST(CountKernels, ScalarStepsFollowTheDeclaredLengths) {
+    struct Case {
+        Bytes bytes;
+        uint32_t steps;
+    };
+    const Case cases[] = {
+        {{0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC}, 3},
+        {{0x41, 0x80, 0x42}, 3},
+        {{0xE2, 0x41, 0x42, 0x43}, 2},  // the lead claims two ASCII bytes
+        {{0xF8, 0x41, 0x42, 0x43, 0x44}, 2},
+        {{0x41, 0xF0}, 2},  // a last character reaching past the bound is counted
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CountDeclaredSteps(KernelLevel::Scalar, c.bytes.data(),
+                                     c.bytes.data() + c.bytes.size()),
+                  c.steps);
+    }
+}
+
+}  // namespace
