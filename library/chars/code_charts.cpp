@@ -5,23 +5,32 @@
 
 namespace {
 
-void WriteName(const char* name, char* nameBuffer, uint32_t nameSize) {
-    if (nameBuffer == nullptr || nameSize == 0) return;
-    // The copy steps over trail bytes it finds at the start of its destination; the
-    // caller's buffer may hold anything.
-    nameBuffer[0] = 0;
-    UTF8CopyChars(nameBuffer, name, nameSize, nameSize, nullptr);
+// Every run of 16 code points lies in one chart: two loads find it, whatever the plane.
+uint32_t ChartOf(uint32_t cp) {
+    const uint8_t page = CodeChartPageIndex[cp >> codeChartPageShift];
+    return CodeChartPages[page][(cp & (codeChartPageSize - 1)) >> codeChartRunShift];
 }
 
-uint32_t ChartOf(uint32_t cp) {
-    if (cp < codeChartLinearFrom) {
-        // Charts begin at multiples of 16, so a run of 32 meets at most two of them.
-        uint32_t chart = CodeChartIndex[cp >> codeChartRunShift];
-        if (cp < CodeCharts[chart].first || cp > CodeCharts[chart].last) ++chart;
-        return chart;
+void WriteRange(uint32_t first, uint32_t last, uint32_t* firstOut, uint32_t* lastOut) {
+    if (firstOut != nullptr) *firstOut = first;
+    if (lastOut != nullptr) *lastOut = last;
+}
+
+// What lies outside the code space: the whole of it, under the gap name.
+constexpr CodeChartRecord noChart = {0, ovix::utf8::kLastCodePoint, CodeChartGapName};
+
+// Kept out of line: a caller that wants no name then runs a lookup that calls nothing
+// and saves no registers. The name goes first, the range after it, in every case.
+[[gnu::noinline]] int32_t AnswerWithName(int32_t chart, const CodeChartRecord& record,
+                                         uint32_t* firstOut, uint32_t* lastOut, char* nameBuffer,
+                                         uint32_t nameSize) {
+    if (nameBuffer != nullptr && nameSize != 0) {
+        // The copy steps over trail bytes it finds at the start of its destination; the
+        // caller's buffer may hold anything.
+        nameBuffer[0] = 0;
+        UTF8CopyChars(nameBuffer, record.name, nameSize, nameSize, nullptr);
     }
-    uint32_t chart = codeChartLinearStart;
-    while (chart < OVIX_CODE_CHART_COUNT - 1 && cp > CodeCharts[chart].last) ++chart;
+    WriteRange(record.first, record.last, firstOut, lastOut);
     return chart;
 }
 
@@ -30,16 +39,14 @@ uint32_t ChartOf(uint32_t cp) {
 int32_t GetCodeChart(CodePoint cp, uint32_t* firstOut, uint32_t* lastOut, char* nameBuffer,
                      uint32_t nameSize) {
     // Negative values, read as unsigned, lie above U+10FFFF and are answered like it.
-    if (!InCodeSpace(cp)) {
-        WriteName(CodeChartGapName, nameBuffer, nameSize);
-        if (firstOut != nullptr) *firstOut = 0;
-        if (lastOut != nullptr) *lastOut = ovix::utf8::kLastCodePoint;
-        return -1;
-    }
+    if (!InCodeSpace(cp))
+        return AnswerWithName(-1, noChart, firstOut, lastOut, nameBuffer, nameSize);
     const uint32_t chart = ChartOf(static_cast<uint32_t>(cp));
     const CodeChartRecord& record = CodeCharts[chart];
-    WriteName(record.name, nameBuffer, nameSize);
-    if (firstOut != nullptr) *firstOut = record.first;
-    if (lastOut != nullptr) *lastOut = record.last;
+    if (nameBuffer != nullptr && nameSize != 0) {
+        return AnswerWithName(static_cast<int32_t>(chart), record, firstOut, lastOut, nameBuffer,
+                              nameSize);
+    }
+    WriteRange(record.first, record.last, firstOut, lastOut);
     return static_cast<int32_t>(chart);
 }

@@ -1,8 +1,11 @@
 // Code charts: the table as generated and GetCodeChart's answers.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ovix.h"
 #include "tables.h"
@@ -33,15 +36,94 @@ TEST(CodeChartTable, CoversTheCodeSpaceWithoutHolesOrOverlaps) {
     EXPECT_STREQ(CodeChartGapName, " ----- ");
 }
 
-TEST(CodeChartTable, IndexHoldsTheChartOfEachRunStart) {
-    EXPECT_EQ(CodeChartIndex[0], 0);
-    EXPECT_EQ(CodeChartIndex[codeChartIndexSize - 1], 163);
-    for (std::size_t k = 0; k < codeChartIndexSize; ++k) {
-        const uint32_t cp = static_cast<uint32_t>(k * 32);
-        const CodeChartRecord& chart = CodeCharts[CodeChartIndex[k]];
-        EXPECT_TRUE(chart.first <= cp && cp <= chart.last) << "run " << k;
+TEST(CodeChartTable, PagesAreStoredOnce) {
+    EXPECT_EQ(sizeof CodeChartPageIndex, 4352u);
+    for (std::size_t p = 0; p < codeChartPageCount; ++p) {
+        for (std::size_t q = p + 1; q < codeChartPageCount; ++q) {
+            EXPECT_NE(std::memcmp(CodeChartPages[p], CodeChartPages[q], sizeof CodeChartPages[p]),
+                      0)
+                << "pages " << p << " and " << q;
+        }
     }
-    EXPECT_EQ(CodeCharts[164].first, 0xFFF0u);
+    // Numbered by first appearance: every page is used, and first used in order.
+    std::size_t nextPage = 0;
+    for (std::size_t k = 0; k < codeChartPageIndexSize; ++k) {
+        ASSERT_LE(CodeChartPageIndex[k], nextPage) << "page index entry " << k;
+        if (CodeChartPageIndex[k] == nextPage) ++nextPage;
+    }
+    EXPECT_EQ(nextPage, codeChartPageCount);
+}
+
+// The lookup as it was before the page index: a byte for every run of 32 code points
+// below U+FFF0 and at most two records tried, then a record-by-record search from
+// "Specials" on. The index is rebuilt here from the records, as the generator built it.
+class SearchedCharts {
+public:
+    SearchedCharts() {
+        std::size_t chart = 0;
+        for (std::size_t run = 0; run < runIndex_.size(); ++run) {
+            while (CodeCharts[chart].last < run * 32) ++chart;
+            runIndex_[run] = static_cast<uint8_t>(chart);
+        }
+    }
+
+    int32_t Find(CodePoint cp, uint32_t* first, uint32_t* last, char* name, uint32_t size) const {
+        const char* chartName = CodeChartGapName;
+        int32_t chart = -1;
+        uint32_t from = 0;
+        uint32_t to = 0x10FFFF;
+        if (static_cast<uint32_t>(cp) <= 0x10FFFF) {
+            const uint32_t u = static_cast<uint32_t>(cp);
+            if (u < 0xFFF0) {
+                chart = runIndex_[u >> 5];
+                if (u < CodeCharts[chart].first || u > CodeCharts[chart].last) ++chart;
+            } else {
+                chart = 164;
+                while (chart < OVIX_CODE_CHART_COUNT - 1 && u > CodeCharts[chart].last) ++chart;
+            }
+            chartName = CodeCharts[chart].name;
+            from = CodeCharts[chart].first;
+            to = CodeCharts[chart].last;
+        }
+        if (name != nullptr && size != 0) {
+            name[0] = 0;
+            UTF8CopyChars(name, chartName, size, size, nullptr);
+        }
+        if (first != nullptr) *first = from;
+        if (last != nullptr) *last = to;
+        return chart;
+    }
+
+private:
+    std::array<uint8_t, 0x10000 / 32> runIndex_{};
+};
+
+// Every code point, and values on both sides of the code space, with every output asked
+// for; a short name buffer as well, where the name is cut.
+TEST(GetCodeChart, AnswersAsTheSearchDidForEveryValue) {
+    const SearchedCharts searched;
+    std::vector<CodePoint> values = {-1,       -2,       -16,        INT32_MIN, INT32_MIN + 1,
+                                     0x110000, 0x110010, 0x7FFFFFFF, 0x1000000};
+    for (CodePoint cp = 0; cp <= 0x10FFFF; ++cp) values.push_back(cp);
+    std::size_t mismatches = 0;
+    for (CodePoint cp : values) {
+        for (uint32_t size : {48u, 6u}) {
+            uint32_t first = 1, last = 1, wantFirst = 2, wantLast = 2;
+            char name[48], wantName[48];
+            std::memset(name, 'x', sizeof name);
+            std::memset(wantName, 'x', sizeof wantName);
+            const int32_t chart = GetCodeChart(cp, &first, &last, name, size);
+            const int32_t want = searched.Find(cp, &wantFirst, &wantLast, wantName, size);
+            if (chart != want || first != wantFirst || last != wantLast ||
+                std::memcmp(name, wantName, sizeof name) != 0) {
+                ADD_FAILURE() << std::hex << "0x" << cp << ": chart " << std::dec << chart
+                              << " where the search gives " << want << ", range " << std::hex
+                              << first << "-" << last << " for " << wantFirst << "-" << wantLast
+                              << ", name \"" << name << "\" for \"" << wantName << "\"";
+                if (++mismatches == 10) return;
+            }
+        }
+    }
 }
 
 struct Expected {

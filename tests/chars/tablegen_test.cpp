@@ -139,14 +139,10 @@ TEST_F(Tablegen, RefusesDamagedOrForeignData) {
          "Blocks.txt:24: a block name must be printable ASCII"},
         {blocks, "0860..086F; Syriac Supplement", "0860..086F; Syriac Supplement\x7F",
          "Blocks.txt:24: a block name must be printable ASCII"},
-        // Specials moved past U+10000: the counts hold, but the linear search would begin
-        // at the wrong chart.
-        {blocks,
-         "FF00..FFEF; Halfwidth and Fullwidth Forms\nFFF0..FFFF; Specials\n"
-         "10000..1007F; Linear B Syllabary\n",
-         "FF00..FFFF; Halfwidth and Fullwidth Forms\n10000..1003F; Linear B Syllabary\n"
-         "10040..1007F; Specials\n",
-         "chart 164 begins at 10000, not at FFF0"},
+        // Counts and alignment hold, but a page that lay in one chart now holds two.
+        {blocks, "4E00..9FFF; CJK Unified Ideographs\nA000..A48F;",
+         "4E00..9FEF; CJK Unified Ideographs\n9FF0..A48F;",
+         "172 distinct code chart pages where Unicode 10.0.0 has 171"},
         // UnicodeData.txt
         {unicodeData, "\n1CC0;",
          "\n1C90;GEORGIAN MTAVRULI CAPITAL LETTER AN;Lu;0;L;;;;;N;;;;10D0;\n1CC0;",

@@ -326,7 +326,8 @@ std::vector<Chart> ReadBlocks(const std::string& path) {
 
 struct CodeChartTables {
     std::vector<Chart> charts;
-    std::vector<uint8_t> index;
+    std::vector<std::array<uint16_t, codeChartPageRuns>> pages;
+    std::vector<uint8_t> pageIndex;
 };
 
 // Blocks and the stretches between them, so that every code point has a chart.
@@ -352,25 +353,34 @@ CodeChartTables BuildCodeChartTables(const std::string& path, const std::vector<
              " stretches outside any block where Unicode 10.0.0 leaves " +
              std::to_string(codeChartGapCount));
     }
+    // The lookup answers a whole run of 16 code points with one chart number.
     for (const Chart& chart : tables.charts) {
-        if (chart.first % 16 != 0) {
+        if (chart.first % codeChartRunSize != 0) {
             Fail(path + ": the chart " + (chart.name.empty() ? "gap" : "\"" + chart.name + "\"") +
                  " at " + Hex(chart.first) + " does not begin at a multiple of 16");
         }
     }
-    if (tables.charts[codeChartLinearStart].first != codeChartLinearFrom) {
-        Fail(path + ": chart " + std::to_string(codeChartLinearStart) + " begins at " +
-             Hex(tables.charts[codeChartLinearStart].first) + ", not at " +
-             Hex(codeChartLinearFrom));
-    }
 
-    // Below the linear search every chart number fits a byte.
-    static_assert(codeChartLinearStart <= 256);
+    // The chart of every run, cut into pages of 256 code points; identical pages are
+    // kept once, numbered by first appearance, as the property pages are.
+    using ChartPage = std::array<uint16_t, codeChartPageRuns>;
+    std::map<ChartPage, std::size_t> pageNumbers;
     std::size_t chart = 0;
-    for (std::size_t run = 0; run < codeChartIndexSize; ++run) {
-        const uint32_t cp = static_cast<uint32_t>(run << codeChartRunShift);
-        while (tables.charts[chart].last < cp) ++chart;
-        tables.index.push_back(static_cast<uint8_t>(chart));
+    for (uint32_t start = 0; start <= kLastCodePoint; start += codeChartPageSize) {
+        ChartPage page;
+        for (std::size_t run = 0; run < codeChartPageRuns; ++run) {
+            const uint32_t cp = start + static_cast<uint32_t>(run * codeChartRunSize);
+            while (tables.charts[chart].last < cp) ++chart;
+            page[run] = static_cast<uint16_t>(chart);
+        }
+        const auto [entry, added] = pageNumbers.emplace(page, tables.pages.size());
+        if (added) tables.pages.push_back(page);
+        tables.pageIndex.push_back(static_cast<uint8_t>(entry->second));
+    }
+    if (tables.pages.size() != codeChartPageCount) {
+        Fail(path + ": " + std::to_string(tables.pages.size()) +
+             " distinct code chart pages where Unicode 10.0.0 has " +
+             std::to_string(codeChartPageCount));
     }
     return tables;
 }
@@ -434,8 +444,17 @@ std::string CodeChartSource(const CodeChartTables& tables) {
         }
         out += "},  // " + std::to_string(n) + "\n";
     }
-    out += "};\n\nconst uint8_t CodeChartIndex[codeChartIndexSize] = {\n";
-    AppendBytes(out, tables.index.data(), tables.index.size(), "    ");
+    out += "};\n\nconst uint8_t CodeChartPageIndex[codeChartPageIndexSize] = {\n";
+    AppendBytes(out, tables.pageIndex.data(), tables.pageIndex.size(), "    ");
+    out += "};\n\nconst uint16_t CodeChartPages[codeChartPageCount][codeChartPageRuns] = {\n";
+    for (std::size_t p = 0; p < tables.pages.size(); ++p) {
+        out += "    {";
+        for (std::size_t run = 0; run < codeChartPageRuns; ++run) {
+            out += std::to_string(tables.pages[p][run]);
+            if (run + 1 < codeChartPageRuns) out += ", ";
+        }
+        out += "},  // page " + std::to_string(p) + "\n";
+    }
     out += "};\n";
     return out;
 }
