@@ -1,284 +1,63 @@
-// Whole-buffer conversion between Latin-1, UTF-8, UTF-16 and UTF-32 in machine order.
-#include <algorithm>
-#include <cstring>
-
+// Whole-buffer conversion between Latin-1, UTF-8, UTF-16 and UTF-32 in machine order. The
+// conversions themselves live with their block kernels; these entry points pick the
+// level once and turn the caller's hook record into the call the conversions make.
 #include "ovix.h"
-#include "utf8_bytes.h"
-
-using namespace ovix::utf8;
+#include "transcode_ops.h"
 
 namespace {
 
-// A hook record without an entry function cannot be called: it maps nothing, as no
-// hook does, rather than taking the caller down.
-struct Hook* CallableHook(struct Hook* hook) {
-    return hook != nullptr && hook->h_Entry != nullptr ? hook : nullptr;
+using ovix::kernels::CharacterMap;
+using ovix::kernels::KernelLevel;
+
+KernelLevel Level() {
+    static const KernelLevel level = ovix::kernels::ActiveKernelLevel();
+    return level;
 }
 
 // The hook's result replaces the character, whatever it stored through the object.
-uint32_t MapThroughHook(struct Hook* hook, uint32_t value) {
+uint32_t MapThroughHook(void* record, uint32_t value) {
+    auto* hook = static_cast<struct Hook*>(record);
     uint32_t character = value;
     return hook->h_Entry(hook, &character, reinterpret_cast<void*>(static_cast<uintptr_t>(value)));
 }
 
-size_t Smaller(ptrdiff_t remaining, uint32_t room) {
-    return std::min(static_cast<size_t>(remaining), static_cast<size_t>(room));
-}
-
-// The encoders' output: a byte that finds it full is dropped and remembered, and the
-// caller goes on reading its input. Bytes go out one at a time, after the value has been
-// read, so a UTF-32 source may also be the destination.
-class UTF8Output {
-public:
-    UTF8Output(char* dest, uint32_t size) : dest_(reinterpret_cast<uint8_t*>(dest)), size_(size) {}
-
-    uint32_t Room() const { return size_ - written_; }
-
-    void Put(uint32_t value) {
-        if (value > kLastCodePoint) value = kReplacement;
-        if (value < 0x80) {
-            Byte(value);
-            return;
-        }
-        unsigned shift = value < 0x800 ? 6 : value < 0x10000 ? 12 : 18;
-        uint32_t prefix = shift == 6 ? 0xC0 : shift == 12 ? 0xE0 : 0xF0;
-        Byte(prefix | value >> shift);
-        while (shift > 0) {
-            shift -= 6;
-            Byte(0x80 | (value >> shift & 0x3F));
-        }
-    }
-
-    void CopyAscii(const uint8_t* ascii, size_t count) {  // count <= Room()
-        std::memcpy(dest_ + written_, ascii, count);
-        written_ += static_cast<uint32_t>(count);
-    }
-
-    int32_t Result() const { return dropped_ ? -1 : static_cast<int32_t>(written_); }
-
-private:
-    void Byte(uint32_t byte) {
-        if (written_ < size_) {
-            dest_[written_++] = static_cast<uint8_t>(byte);
-        } else {
-            dropped_ = true;
-        }
-    }
-
-    uint8_t* dest_;
-    uint32_t size_;
-    uint32_t written_ = 0;
-    bool dropped_ = false;
-};
-
-// Where a UTF-8 decoder puts its characters: units counted against the output size.
-template <typename Unit>
-class UnitOutput {
-public:
-    UnitOutput(Unit* dest, uint32_t size) : dest_(dest), size_(size) {}
-
-    uint32_t Room() const { return size_ - count_; }
-    uint32_t Count() const { return count_; }
-
-    void CopyAscii(const uint8_t* ascii, size_t count) {  // count <= Room()
-        std::copy(ascii, ascii + count, dest_ + count_);
-        count_ += static_cast<uint32_t>(count);
-    }
-
-protected:
-    void Push(uint32_t unit) { dest_[count_++] = static_cast<Unit>(unit); }
-
-private:
-    Unit* dest_;
-    uint32_t size_;
-    uint32_t count_ = 0;
-};
-
-// What the three UTF-8 decoders do differently: how a character is written and which
-// error a full output met among the trail bytes, or a broken sequence, reports.
-class Latin1Sink : public UnitOutput<uint8_t> {
-public:
-    static constexpr bool kFullAmongTrails = false;
-    static constexpr int32_t kFullAmongTrailsError = 0;
-    static constexpr int32_t kBrokenError = -2;
-    static constexpr uint32_t kUnitBytes = 1;
-
-    Latin1Sink(uint8_t* dest, uint32_t size, struct Hook* hook)
-        : UnitOutput(dest, size), hook_(CallableHook(hook)) {}
-
-    // The hook sees every character of 0x80 and above, even one that then finds no room.
-    bool Put(uint32_t value) {
-        if (value >= 0x80 && hook_) value = MapThroughHook(hook_, value);
-        if (Room() < 1) return false;
-        Push(value <= 0xFF ? value : 0xBF);
-        return true;
-    }
-
-private:
-    struct Hook* hook_;
-};
-
-class UTF16Sink : public UnitOutput<uint16_t> {
-public:
-    static constexpr bool kFullAmongTrails = true;
-    static constexpr int32_t kFullAmongTrailsError = -1;
-    static constexpr int32_t kBrokenError = -2;
-    static constexpr uint32_t kUnitBytes = 2;
-
-    using UnitOutput::UnitOutput;
-
-    bool Put(uint32_t value) {
-        if (value > kLastCodePoint) value = kReplacement;
-        if (value < 0x10000) {
-            if (Room() < 1) return false;
-            Push(value);
-            return true;
-        }
-        if (Room() < 2) return false;
-        value -= 0x10000;
-        Push(0xD800 + (value >> 10));
-        Push(0xDC00 + (value & 0x3FF));
-        return true;
-    }
-};
-
-class UTF32Sink : public UnitOutput<uint32_t> {
-public:
-    static constexpr bool kFullAmongTrails = true;
-    static constexpr int32_t kFullAmongTrailsError = -2;
-    static constexpr int32_t kBrokenError = -3;
-    static constexpr uint32_t kUnitBytes = 4;
-
-    using UnitOutput::UnitOutput;
-
-    bool Put(uint32_t value) {
-        if (Room() < 1) return false;
-        Push(value > kLastCodePoint ? kReplacement : value);
-        return true;
-    }
-};
-
-constexpr int32_t kCutOffOrFull = -1;  // also: resynchronisation failed
-constexpr int32_t kTrailAtStart = -2;
-constexpr int32_t kInvalidLeadByte = -3;
-
-// Stops at the first error, keeping what was written and leaving `stopOut` alone. Input
-// that ends inside a character reports -1, as a full output does: the caller can shorten
-// the input to the last whole character or supply the rest.
-template <typename Sink>
-int32_t DecodeUTF8(const char* source, uint32_t sourceLength, Sink& sink, const char** stopOut) {
-    if (sourceLength == 0) {
-        if (stopOut) *stopOut = source;
-        return 0;
-    }
-    const uint8_t* end = Bytes(source) + sourceLength;
-    Resynchronised start = Resynchronise(Bytes(source), end);
-    if (!start.found) return kCutOffOrFull;
-    const uint8_t* p = start.position;
-    while (p < end) {
-        uint8_t lead = *p;
-        if (IsSingle(lead)) {
-            size_t run = AsciiPrefix(p, Smaller(end - p, sink.Room()));
-            if (run > 0) {
-                sink.CopyAscii(p, run);
-                p += run;
-                continue;
-            }
-        }
-        ++p;
-        uint32_t value = lead;
-        if (!IsSingle(lead)) {
-            if (IsTrail(lead)) return kTrailAtStart;
-            if (!IsValidLead(lead)) return kInvalidLeadByte;
-            value = LeadBits(lead);
-            for (unsigned n = TrailBytesAfter(lead); n > 0; --n, ++p) {
-                if (Sink::kFullAmongTrails && sink.Room() == 0) return Sink::kFullAmongTrailsError;
-                if (p == end) return kCutOffOrFull;
-                if (!IsTrail(*p)) return Sink::kBrokenError;
-                value = AddTrail(value, *p);
-            }
-        }
-        if (!sink.Put(value)) return kCutOffOrFull;
-    }
-    if (stopOut) *stopOut = Text(p);
-    return static_cast<int32_t>(sink.Count() * Sink::kUnitBytes);
+// A hook record without an entry function cannot be called: it maps nothing, as no
+// hook does, rather than taking the caller down.
+CharacterMap MapOf(struct Hook* hook) {
+    if (hook == nullptr || hook->h_Entry == nullptr) return {nullptr, nullptr};
+    return {&MapThroughHook, hook};
 }
 
 }  // namespace
 
 int32_t Latin1ToUTF8(const uint8_t* source, uint32_t sourceLength, char* dest, uint32_t destSize,
                      struct Hook* hook) {
-    UTF8Output out(dest, destSize);
-    hook = CallableHook(hook);
-    const uint8_t* end = source + sourceLength;
-    for (const uint8_t* p = source; p < end;) {
-        if (IsSingle(*p)) {
-            size_t run = AsciiPrefix(p, Smaller(end - p, out.Room()));
-            if (run > 0) {
-                out.CopyAscii(p, run);
-                p += run;
-                continue;
-            }
-        }
-        uint32_t value = *p++;
-        if (value >= 0x80 && hook) value = MapThroughHook(hook, value);
-        out.Put(value);
-    }
-    return out.Result();
+    return ovix::kernels::Latin1ToUTF8At(Level(), source, sourceLength, dest, destSize,
+                                         MapOf(hook));
 }
 
 int32_t UTF8ToLatin1(const char* source, uint32_t sourceLength, uint8_t* dest, uint32_t destSize,
                      struct Hook* hook) {
-    Latin1Sink sink(dest, destSize, hook);
-    return DecodeUTF8(source, sourceLength, sink, nullptr);
+    return ovix::kernels::UTF8ToLatin1At(Level(), source, sourceLength, dest, destSize,
+                                         MapOf(hook));
 }
 
 int32_t UTF16ToUTF8(const uint16_t* source, uint32_t sourceLength, char* dest, uint32_t destSize,
                     const uint16_t** stopOut) {
-    UTF8Output out(dest, destSize);
-    const uint16_t* end = source + sourceLength;
-    const uint16_t* p = source;
-    while (p < end) {
-        uint32_t unit = *p;
-        if (unit < 0xD800 || unit > 0xDBFF) {
-            out.Put(unit);
-            ++p;
-            continue;
-        }
-        // A high surrogate at the end is left for the next chunk; one without its low
-        // partner is dropped and the conversion ends at the unit that follows it.
-        if (end - p == 1) break;
-        uint32_t low = p[1];
-        if (low < 0xDC00 || low > 0xDFFF) {
-            ++p;
-            break;
-        }
-        out.Put(((unit & 0x3FF) << 10 | (low & 0x3FF)) + 0x10000);
-        p += 2;
-    }
-    if (stopOut) *stopOut = p;
-    return out.Result();
+    return ovix::kernels::UTF16ToUTF8At(Level(), source, sourceLength, dest, destSize, stopOut);
 }
 
 int32_t UTF32ToUTF8(const uint32_t* source, uint32_t sourceLength, char* dest, uint32_t destSize,
                     const uint32_t** stopOut) {
-    UTF8Output out(dest, destSize);
-    for (uint32_t i = 0; i < sourceLength; ++i) {
-        uint32_t value = source[i];
-        out.Put(value);
-    }
-    if (stopOut) *stopOut = source + sourceLength;
-    return out.Result();
+    return ovix::kernels::UTF32ToUTF8At(Level(), source, sourceLength, dest, destSize, stopOut);
 }
 
 int32_t UTF8ToUTF16(const char* source, uint32_t sourceLength, uint16_t* dest, uint32_t destSize,
                     const char** stopOut) {
-    UTF16Sink sink(dest, destSize);
-    return DecodeUTF8(source, sourceLength, sink, stopOut);
+    return ovix::kernels::UTF8ToUTF16At(Level(), source, sourceLength, dest, destSize, stopOut);
 }
 
 int32_t UTF8ToUTF32(const char* source, uint32_t sourceLength, uint32_t* dest, uint32_t destSize,
                     const char** stopOut) {
-    UTF32Sink sink(dest, destSize);
-    return DecodeUTF8(source, sourceLength, sink, stopOut);
+    return ovix::kernels::UTF8ToUTF32At(Level(), source, sourceLength, dest, destSize, stopOut);
 }
