@@ -5,8 +5,37 @@
 #include <cstring>
 #include <vector>
 
+#include "detect_byte_swap.h"
+#include "detect_content.h"
 #include "fuzz_support.h"
+#include "kernel_level.h"
 #include "ovix.h"
+
+namespace {
+
+using namespace ovix::kernels;
+
+// Every kernel the processor runs names the same encoding as the plain loop and swaps
+// the same bytes, whatever the buffer's alignment.
+void CompareLevels(const uint8_t* bytes, size_t size) {
+    uint32_t plain = DetectByContent(KernelLevel::Scalar, bytes, bytes + size);
+    std::vector<uint8_t> plain16(bytes, bytes + size);
+    std::vector<uint8_t> plain32(bytes, bytes + size);
+    SwapUnits16(KernelLevel::Scalar, plain16.data(), size / 2);
+    SwapUnits32(KernelLevel::Scalar, plain32.data(), size / 4);
+    for (KernelLevel level : kAllKernelLevels) {
+        if (!KernelLevelRuns(level)) continue;
+        FUZZ_CHECK(DetectByContent(level, bytes, bytes + size) == plain);
+        std::vector<uint8_t> swapped(bytes, bytes + size);
+        SwapUnits16(level, swapped.data(), size / 2);
+        FUZZ_CHECK(swapped == plain16);
+        swapped.assign(bytes, bytes + size);
+        SwapUnits32(level, swapped.data(), size / 4);
+        FUZZ_CHECK(swapped == plain32);
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
@@ -19,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t mark = BOMLength(found);
     FUZZ_CHECK(mark <= 4 && mark <= text.size());
     FUZZ_CHECK(DetectEncoding(text.bytes(), text.bytes()) <= ENC_ASCII_GUESSED);
+    CompareLevels(text.bytes(), text.size());
+    if (text.size() > 1) CompareLevels(text.bytes() + 1, text.size() - 1);
 
     // Swapping works on 16-bit units: the text's own block is the heap's, so aligned.
     for (EncodingId encoding : {found, swapAs}) {

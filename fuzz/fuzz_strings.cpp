@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "count_chars.h"
 #include "fuzz_support.h"
+#include "kernel_level.h"
 #include "ovix.h"
 
 namespace {
@@ -64,6 +66,20 @@ void Compare(HeapText& a, HeapText& b, const Choices& c) {
     if (UTF8StrCmp(x, y) == 0) FUZZ_CHECK(UTF8StrICmp(x, y) == 0);
 }
 
+// Every counting kernel the processor runs gives the plain loop's count.
+void CountAtEveryLevel(HeapText& s) {
+    using namespace ovix::kernels;
+    const uint8_t* p = s.bytes();
+    const uint8_t* bound = p + s.size();
+    uint64_t nonTrail = CountNonTrailBytes(KernelLevel::Scalar, p);
+    uint32_t steps = s.size() == 0 ? 0 : CountDeclaredSteps(KernelLevel::Scalar, p, bound);
+    for (KernelLevel level : kAllKernelLevels) {
+        if (!KernelLevelRuns(level)) continue;
+        FUZZ_CHECK(CountNonTrailBytes(level, p) == nonTrail);
+        if (s.size() > 0) FUZZ_CHECK(CountDeclaredSteps(level, p, bound) == steps);
+    }
+}
+
 void Lengths(const std::string& text) {
     HeapText s = Terminated(text);
     int32_t characters = UTF8StrLen(s.chars());
@@ -74,6 +90,7 @@ void Lengths(const std::string& text) {
     int32_t status = UTF8CountChars(s.chars(), s.end(), &counted[0], &counted[1], &counted[2]);
     FUZZ_CHECK(status == 0 || status == -1);
     FUZZ_CHECK(counted[2] <= s.size() + 4);
+    CountAtEveryLevel(s);
 
     // The same bytes as 16- and 32-bit units, terminated by a zero unit.
     size_t units16 = text.size() / 2;
