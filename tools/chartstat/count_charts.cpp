@@ -1,31 +1,155 @@
 // Counting code points per code chart and the report.
 #include "count_charts.h"
 
+#include <cstring>
+
 #include "dos_print.hpp"
 
 namespace {
 
 const char kGapName[] = " ----- ";
 
-bool Holds(const ChartCount& entry, CodePoint cp) {
-    return entry.count != 0 && entry.first <= static_cast<uint32_t>(cp) &&
-           static_cast<uint32_t>(cp) <= entry.last;
+bool IsTrail(char byte) {
+    return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
+}
+
+// Where the counting stands. The range of the chart in use is held apart from its entry
+// so that the loop over a chunk compares registers; `previous` is the chart used before
+// it, which text that alternates between two scripts comes back to without asking the
+// library. An entry whose count is 0 holds no chart yet, and matches nothing.
+struct Tally {
+    struct OvixIFace* ovix;
+    ChartCount* table;
+    ChartCount* current;
+    ChartCount* previous;
+    uint32_t total;
+};
+
+bool Holds(const ChartCount* entry, uint32_t cp) {
+    return entry != nullptr && entry->count != 0 && entry->first <= cp && cp <= entry->last;
 }
 
 // Asks the library for the chart of cp and files it into the table; the entry, or null
-// when the library knows no chart for it.
-ChartCount* EnterChart(struct OvixIFace* ovix, ChartCount* table, CodePoint cp) {
+// when the library knows no chart for it. The name is fetched the first time only: it
+// never changes.
+ChartCount* EnterChart(Tally& tally, CodePoint cp) {
     uint32_t first = 0;
     uint32_t last = 0;
-    char name[kChartNameSize];
-    int32_t chart = ovix->GetCodeChart(ovix, cp, &first, &last, name, kChartNameSize);
+    int32_t chart = tally.ovix->GetCodeChart(tally.ovix, cp, &first, &last, nullptr, 0);
     if (chart < 0 || static_cast<uint32_t>(chart) >= kChartCount) return nullptr;
-    ChartCount* entry = &table[chart];
+    ChartCount* entry = &tally.table[chart];
+    if (entry->count == 0) {
+        char name[kChartNameSize];
+        tally.ovix->GetCodeChart(tally.ovix, cp, nullptr, nullptr, name, kChartNameSize);
+        tally.ovix->UTF8CopyChars(tally.ovix, entry->name, name, kChartNameSize, kChartNameSize,
+                                  nullptr);
+    }
     entry->first = first;
     entry->last = last;
-    ovix->UTF8CopyChars(ovix, entry->name, name, kChartNameSize, kChartNameSize, nullptr);
     return entry;
 }
+
+// Makes the chart of cp the one in use; false when it has none.
+bool SwitchChart(Tally& tally, CodePoint cp) {
+    ChartCount* entry = tally.previous;
+    if (!Holds(entry, static_cast<uint32_t>(cp))) {
+        entry = EnterChart(tally, cp);
+        if (entry == nullptr) return false;
+    }
+    tally.previous = tally.current;
+    tally.current = entry;
+    return true;
+}
+
+bool CountOne(Tally& tally, CodePoint cp) {
+    if (!Holds(tally.current, static_cast<uint32_t>(cp)) && !SwitchChart(tally, cp)) return false;
+    tally.current->count++;
+    return true;
+}
+
+// Decoded code points, none of them 0.
+bool CountDecoded(Tally& tally, const uint32_t* units, uint32_t count) {
+    uint32_t i = 0;
+    while (i < count) {
+        if (!CountOne(tally, static_cast<CodePoint>(units[i]))) return false;
+        // The rest of a run in the same chart costs a comparison each.
+        const uint32_t first = tally.current->first;
+        const uint32_t last = tally.current->last;
+        uint32_t run = 0;
+        for (++i; i < count && units[i] >= first && units[i] <= last; ++i) ++run;
+        tally.current->count += run;
+    }
+    tally.total += count;
+    return true;
+}
+
+enum class Step { Counted, Ended, Failed };
+
+// One character the way the library decodes a single one: where the bulk decoder stops
+// at damage, this one may step over a stray trail byte that follows a character, and
+// the count must do as it does.
+Step CountCharacter(Tally& tally, const char** position) {
+    const char* next = *position;
+    CodePoint cp = tally.ovix->UTF8GetCodePoint(tally.ovix, *position, *position + 4, &next);
+    if (cp == 0) return Step::Ended;
+    ++tally.total;
+    // A decoder that resynchronised backwards may answer a position that is not past
+    // this one; following it would count the same character for ever.
+    if (cp < 0 || next <= *position) return Step::Failed;
+    *position = next;
+    return CountOne(tally, cp) ? Step::Counted : Step::Failed;
+}
+
+// The end of the next chunk from `position`, which is no trail byte: at most kChunkBytes
+// on, before the first zero byte (where the text ends), and not inside a character when
+// the text is whole there.
+const char* ChunkEnd(const char* position, const char* end) {
+    uint32_t size = static_cast<uint32_t>(end - position);
+    if (size > kChunkBytes) size = kChunkBytes;
+    if (const void* zero = std::memchr(position, 0, size)) {
+        return static_cast<const char*>(zero);
+    }
+    const char* cut = position + size;
+    for (int back = 0; back < 3 && cut < end && cut > position && IsTrail(*cut); ++back) --cut;
+    return cut;
+}
+
+}  // namespace
+
+ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* text,
+                       uint32_t length) {
+    Tally tally{ovix, table, &table[0], nullptr, 0};
+    const char* position = text;
+    const char* end = text + length;
+    uint32_t units[kChunkBytes];
+    Step step = Step::Counted;
+    while (position < end && step == Step::Counted) {
+        if (*position == 0) break;
+        // A chunk that would begin inside a character is left to the single decoder.
+        if (IsTrail(*position)) {
+            step = CountCharacter(tally, &position);
+            continue;
+        }
+        const char* chunkEnd = ChunkEnd(position, end);
+        const char* stop = nullptr;
+        int32_t written = ovix->UTF8ToUTF32(
+            ovix, position, static_cast<uint32_t>(chunkEnd - position), units, kChunkBytes, &stop);
+        if (written >= 0 && stop == chunkEnd) {
+            if (!CountDecoded(tally, units, static_cast<uint32_t>(written) / 4)) {
+                step = Step::Failed;
+            }
+            position = chunkEnd;
+            continue;
+        }
+        // Damage somewhere in the chunk: character by character, as far as it reaches.
+        while (position < chunkEnd && step == Step::Counted) {
+            step = CountCharacter(tally, &position);
+        }
+    }
+    return {step != Step::Failed, tally.total};
+}
+
+namespace {
 
 // The truncated share of count in total, in hundredths of a percent.
 void PrintReport(struct OvixIFace* ovix, const ChartCount* table, uint32_t total) {
@@ -45,36 +169,11 @@ void PrintReport(struct OvixIFace* ovix, const ChartCount* table, uint32_t total
 }  // namespace
 
 bool CountCharts(struct OvixIFace* ovix, ChartCount* table, const char* text, uint32_t length) {
-    const char* position = text;
-    const char* end = text + length;
-    ChartCount* lastUsed = &table[0];
-    uint32_t total = 0;
-    bool failed = false;
-    while (position < end) {
-        const char* next = position;
-        CodePoint cp = ovix->UTF8GetCodePoint(ovix, position, position + 4, &next);
-        if (cp == 0) break;
-        ++total;
-        // A decoder that resynchronised backwards may answer a position that is not
-        // past this one; following it would count the same character for ever.
-        if (cp < 0 || next <= position) {
-            failed = true;
-            break;
-        }
-        position = next;
-        if (!Holds(*lastUsed, cp)) {
-            lastUsed = EnterChart(ovix, table, cp);
-            if (lastUsed == nullptr) {
-                failed = true;
-                break;
-            }
-        }
-        lastUsed->count++;
-    }
-    if (failed) {
+    const ChartTally tally = TallyCharts(ovix, table, text, length);
+    if (!tally.complete) {
         Printf("Error occurred while obtaining character code charts...\n");
         return false;
     }
-    PrintReport(ovix, table, total);
+    PrintReport(ovix, table, tally.total);
     return true;
 }

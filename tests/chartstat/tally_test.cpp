@@ -1,0 +1,157 @@
+// ChartStat's count in chunks against the count character by character that it
+// replaced: the same table, total and outcome wherever damage, a zero byte, a split
+// character or a change of chart meets the edges of a chunk.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart_count.h"
+#include "count_charts.h"
+#include "open_ovix.h"
+
+namespace {
+
+// The count as ChartStat made it before, one library call per character.
+ChartTally TallyByCharacter(struct OvixIFace* ovix, ChartCount* table, const char* text,
+                            uint32_t length) {
+    const char* position = text;
+    const char* end = text + length;
+    ChartCount* lastUsed = &table[0];
+    uint32_t total = 0;
+    while (position < end) {
+        const char* next = position;
+        CodePoint cp = ovix->UTF8GetCodePoint(ovix, position, position + 4, &next);
+        if (cp == 0) break;
+        ++total;
+        if (cp < 0 || next <= position) return {false, total};
+        position = next;
+        const uint32_t u = static_cast<uint32_t>(cp);
+        if (lastUsed->count == 0 || u < lastUsed->first || u > lastUsed->last) {
+            uint32_t first = 0;
+            uint32_t last = 0;
+            char name[kChartNameSize];
+            int32_t chart = ovix->GetCodeChart(ovix, cp, &first, &last, name, kChartNameSize);
+            if (chart < 0 || static_cast<uint32_t>(chart) >= kChartCount) return {false, total};
+            lastUsed = &table[chart];
+            lastUsed->first = first;
+            lastUsed->last = last;
+            ovix->UTF8CopyChars(ovix, lastUsed->name, name, kChartNameSize, kChartNameSize,
+                                nullptr);
+        }
+        lastUsed->count++;
+    }
+    return {true, total};
+}
+
+class ChunkedTally : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(OpenOvix(4, &handle_)); }
+    void TearDown() override { CloseOvix(&handle_); }
+
+    // Both counts of `text`, laid out as the programs lay out a text: zero bytes in front
+    // and behind, which the decoders may read.
+    // `complete`: whether the text must count to its end, where a case depends on it.
+    void ExpectSameCount(const std::string& text, std::optional<bool> complete = {}) {
+        std::vector<char> buffer(8 + text.size() + 8, 0);
+        std::memcpy(buffer.data() + 8, text.data(), text.size());
+        const char* start = buffer.data() + 8;
+        const uint32_t length = static_cast<uint32_t>(text.size());
+        std::vector<ChartCount> chunked(kChartCount), single(kChartCount);
+        const ChartTally got = TallyCharts(handle_.ovix, chunked.data(), start, length);
+        const ChartTally want = TallyByCharacter(handle_.ovix, single.data(), start, length);
+        if (complete) {
+            ASSERT_EQ(want.complete, *complete) << "the case does not test what it says";
+        }
+        ASSERT_EQ(got.complete, want.complete);
+        // After an error nothing of the count is shown.
+        if (!want.complete) return;
+        ASSERT_EQ(got.total, want.total);
+        for (uint32_t chart = 0; chart < kChartCount; ++chart) {
+            const ChartCount& a = chunked[chart];
+            const ChartCount& b = single[chart];
+            ASSERT_EQ(a.count, b.count) << "chart " << chart;
+            ASSERT_EQ(a.first, b.first) << "chart " << chart;
+            ASSERT_EQ(a.last, b.last) << "chart " << chart;
+            ASSERT_STREQ(a.name, b.name) << "chart " << chart;
+        }
+    }
+
+    OvixHandle handle_{};
+};
+
+// Characters of one to four bytes from charts that alternate, so that a chunk's edge
+// falls on every byte of each kind of character and between charts.
+std::string MixedText(std::size_t shift, std::size_t size) {
+    static const char* const pieces[] = {"a",
+                                         "\xC3\xA9",
+                                         "\xD0\xB1",
+                                         " ",
+                                         "\xE2\x82\xAC",
+                                         "\xF0\x9F\x98\x80",
+                                         "\xE6\x97\xA5",
+                                         "z",
+                                         "\xF3\xA0\x80\x81",
+                                         "\xE0\xA1\xB0"};
+    std::string text(shift, 'x');
+    for (std::size_t n = 0; text.size() < size; ++n) text += pieces[n % std::size(pieces)];
+    return text;
+}
+
+TEST_F(ChunkedTally, WholeTextOfEveryLengthNearTheChunkSize) {
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        const std::string text = MixedText(shift, 2 * kChunkBytes + 16);
+        for (std::size_t length :
+             {std::size_t{1}, std::size_t{5}, std::size_t{kChunkBytes} - 5,
+              std::size_t{kChunkBytes} + 5, 2 * std::size_t{kChunkBytes} + 9}) {
+            for (std::size_t cut = length - (length > 4 ? 4 : 0); cut <= length; ++cut) {
+                SCOPED_TRACE(testing::Message() << "shift " << shift << ", length " << cut);
+                ExpectSameCount(text.substr(0, cut));
+            }
+        }
+    }
+}
+
+// Every byte near a chunk's edge replaced by damage: a stray trail byte (which the single
+// decoder steps over after a character of several bytes), a byte that is no lead, a lead
+// whose character breaks off, a zero byte that ends the text.
+TEST_F(ChunkedTally, DamageAtAndAroundTheChunkEdges) {
+    const char damage[] = {'\x80', '\xBF', '\xFF', '\xF8', '\xC3', '\xE2', '\xF0', '\0'};
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        const std::string text = MixedText(shift, 3 * kChunkBytes);
+        for (std::size_t edge : {std::size_t{kChunkBytes}, 2 * std::size_t{kChunkBytes}}) {
+            for (std::size_t at = edge - 8; at <= edge + 8; ++at) {
+                for (char byte : damage) {
+                    SCOPED_TRACE(testing::Message() << "shift " << shift << ", byte 0x" << std::hex
+                                                    << (static_cast<unsigned>(byte) & 0xFF)
+                                                    << std::dec << " at " << at);
+                    std::string damaged = text;
+                    damaged[at] = byte;
+                    ExpectSameCount(damaged);
+                }
+            }
+        }
+    }
+}
+
+// Damage that the single decoder passes by leaves a chunk to it; the count must go on in
+// chunks afterwards and still agree, also when more damage follows later on.
+TEST_F(ChunkedTally, CountingGoesOnAfterDamageThatIsSteppedOver) {
+    std::string text = MixedText(0, 4 * kChunkBytes);
+    // A stray trail byte right after a character of two bytes, whose lead lies near
+    // enough for the single decoder to find it, and before one of two bytes, which still
+    // ends within the 4 bytes that decoder may read.
+    for (std::size_t at :
+         {std::size_t{3}, std::size_t{kChunkBytes} + 1000, 3 * std::size_t{kChunkBytes} - 2}) {
+        const std::size_t lead = text.find("\xC3\xA9\xD0\xB1", at);
+        ASSERT_NE(lead, std::string::npos);
+        text.insert(lead + 2, 1, '\x80');
+    }
+    ExpectSameCount(text, true);
+    ExpectSameCount(text + "\xFF", false);
+    ExpectSameCount(text.substr(0, 2 * kChunkBytes) + '\0' + text.substr(2 * kChunkBytes), true);
+}
+
+}  // namespace
