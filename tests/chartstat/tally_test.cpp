@@ -136,6 +136,52 @@ TEST_F(ChunkedTally, DamageAtAndAroundTheChunkEdges) {
     }
 }
 
+std::string Utf8(uint32_t cp) {
+    std::string bytes;
+    if (cp < 0x80) {
+        bytes += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        bytes += static_cast<char>(0xC0 | cp >> 6);
+        bytes += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        bytes += static_cast<char>(0xE0 | cp >> 12);
+        bytes += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        bytes += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | cp >> 18);
+        bytes += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        bytes += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        bytes += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return bytes;
+}
+
+// A run in one chart, made of its first and last code points, of every length around
+// the blocks in which runs are sought, ended by the code points just outside the chart
+// on either side and by another chart's first and last ones.
+TEST_F(ChunkedTally, RunsEndExactlyAtTheirChartsEdges) {
+    const struct {
+        uint32_t first, last;
+    } charts[] = {{0x0000, 0x007F}, {0x0400, 0x04FF}, {0x100000, 0x10FFFF}};
+    for (const auto& chart : charts) {
+        std::vector<uint32_t> enders = {chart.last + 1, 0x3000, 0x7F, 0x10FFFF};
+        if (chart.first > 0) enders.push_back(chart.first - 1);
+        for (uint32_t length = 1; length <= 40; ++length) {
+            for (uint32_t ender : enders) {
+                SCOPED_TRACE(testing::Message()
+                             << std::hex << "chart from 0x" << chart.first << ", ender 0x" << ender
+                             << std::dec << ", run of " << length);
+                std::string text;
+                // The first chart's first code point is the zero that ends the text.
+                const uint32_t low = chart.first == 0 ? 1 : chart.first;
+                for (uint32_t n = 0; n < length; ++n) text += Utf8(n % 2 ? chart.last : low);
+                text += Utf8(ender) + Utf8(low);
+                ExpectSameCount(text, true);
+            }
+        }
+    }
+}
+
 // Damage that the single decoder passes by leaves a chunk to it; the count must go on in
 // chunks afterwards and still agree, also when more damage follows later on.
 TEST_F(ChunkedTally, CountingGoesOnAfterDamageThatIsSteppedOver) {

@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dos_print.hpp"
 
 namespace {
@@ -67,17 +71,39 @@ bool CountOne(Tally& tally, CodePoint cp) {
     return true;
 }
 
+// Where the run of units from `i` that lie in first..last ends. Most text stays in one
+// chart for many code points in a row (ASCII above all), so the run is sought four
+// units at a time where the processor has the instructions for it.
+uint32_t RunEnd(const uint32_t* units, uint32_t i, uint32_t count, uint32_t first, uint32_t last) {
+    const uint32_t span = last - first;
+#if defined(__SSE2__)
+    // Only signed comparisons exist: moving the range by 2^31 turns "unit - first,
+    // unsigned, above span" into a signed "greater than".
+    const __m128i base = _mm_set1_epi32(static_cast<int32_t>(first - 0x80000000u));
+    const __m128i limit = _mm_set1_epi32(static_cast<int32_t>(span - 0x80000000u));
+    for (; count - i >= 8; i += 8) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 4));
+        const __m128i outLow = _mm_cmpgt_epi32(_mm_sub_epi32(low, base), limit);
+        const __m128i outHigh = _mm_cmpgt_epi32(_mm_sub_epi32(high, base), limit);
+        const int outside = _mm_movemask_ps(_mm_castsi128_ps(outLow)) |
+                            _mm_movemask_ps(_mm_castsi128_ps(outHigh)) << 4;
+        if (outside != 0) return i + static_cast<uint32_t>(__builtin_ctz(outside));
+    }
+#endif
+    while (i < count && units[i] - first <= span) ++i;
+    return i;
+}
+
 // Decoded code points, none of them 0.
 bool CountDecoded(Tally& tally, const uint32_t* units, uint32_t count) {
     uint32_t i = 0;
     while (i < count) {
         if (!CountOne(tally, static_cast<CodePoint>(units[i]))) return false;
-        // The rest of a run in the same chart costs a comparison each.
-        const uint32_t first = tally.current->first;
-        const uint32_t last = tally.current->last;
-        uint32_t run = 0;
-        for (++i; i < count && units[i] >= first && units[i] <= last; ++i) ++run;
-        tally.current->count += run;
+        // The rest of a run in the same chart needs no question to the library.
+        const uint32_t end = RunEnd(units, i + 1, count, tally.current->first, tally.current->last);
+        tally.current->count += end - i - 1;
+        i = end;
     }
     tally.total += count;
     return true;
