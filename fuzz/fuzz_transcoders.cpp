@@ -1,6 +1,7 @@
 // The six buffer transcoders on fuzzer-chosen input, output sizes and chunk lengths:
 // results stay within the output, stop positions within the input, valid text comes
-// back unchanged through a round trip, and a conversion in chunks equals one in a piece.
+// back unchanged through a round trip, a conversion in chunks equals one in a piece, and
+// every kernel level the processor runs gives what the plain code gives.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>
@@ -8,6 +9,14 @@
 
 #include "fuzz_support.h"
 #include "ovix.h"
+
+// The library keeps its kernels hidden, so the target compiles its own copy of the
+// conversions to run them at each level.
+#include "../library/codec/kernels/kernel_level.cpp"
+#include "../library/codec/kernels/transcode_avx2.cpp"
+#include "../library/codec/kernels/transcode_avx512.cpp"
+#include "../library/codec/kernels/transcode_ops.cpp"
+#include "../library/codec/kernels/transcode_sse2.cpp"
 
 namespace {
 
@@ -181,6 +190,143 @@ void UTF32Encoder(const std::vector<uint8_t>& body, uint32_t destChoice) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// Every kernel level against the plain code
+
+using ovix::kernels::KernelLevel;
+
+// A conversion's whole visible effect: result, stop position, the output with a guard
+// behind it, and the values the map hook was called with.
+struct Outcome {
+    int32_t result = 0;
+    ptrdiff_t stop = -1;
+    std::vector<uint8_t> dest;
+    std::vector<uint32_t> hookCalls;
+    bool operator==(const Outcome&) const = default;
+};
+
+constexpr size_t kGuard = 16;
+
+struct LoggingHook {
+    std::vector<uint32_t> calls;
+    static uint32_t Call(void* hook, uint32_t value) {
+        static_cast<LoggingHook*>(hook)->calls.push_back(value);
+        return value & 1 ? value * 0x301 : value;
+    }
+};
+
+enum class Op { Latin1ToUTF8, UTF8ToLatin1, UTF16ToUTF8, UTF32ToUTF8, UTF8ToUTF16, UTF8ToUTF32 };
+
+Outcome Convert(Op op, KernelLevel level, const uint8_t* source, uint32_t units, uint32_t destSize,
+                bool withHook) {
+    size_t unitBytes = op == Op::UTF8ToUTF16 ? 2 : op == Op::UTF8ToUTF32 ? 4 : 1;
+    Outcome o;
+    o.dest.assign(destSize * unitBytes + kGuard, 0x5A);
+    LoggingHook log;
+    ovix::kernels::CharacterMap map{};
+    if (withHook) map = {&LoggingHook::Call, &log};
+    auto* dest = o.dest.data();
+    auto* text = reinterpret_cast<const char*>(source);
+    const char* stop8 = nullptr;
+    const uint16_t* stop16 = nullptr;
+    const uint32_t* stop32 = nullptr;
+    switch (op) {
+        case Op::Latin1ToUTF8:
+            o.result = ovix::kernels::Latin1ToUTF8At(level, source, units,
+                                                     reinterpret_cast<char*>(dest), destSize, map);
+            break;
+        case Op::UTF8ToLatin1:
+            o.result = ovix::kernels::UTF8ToLatin1At(level, text, units, dest, destSize, map);
+            break;
+        case Op::UTF16ToUTF8: {
+            auto* units16 = reinterpret_cast<const uint16_t*>(source);
+            o.result = ovix::kernels::UTF16ToUTF8At(
+                level, units16, units, reinterpret_cast<char*>(dest), destSize, &stop16);
+            if (stop16) o.stop = stop16 - units16;
+            break;
+        }
+        case Op::UTF32ToUTF8: {
+            auto* units32 = reinterpret_cast<const uint32_t*>(source);
+            o.result = ovix::kernels::UTF32ToUTF8At(
+                level, units32, units, reinterpret_cast<char*>(dest), destSize, &stop32);
+            if (stop32) o.stop = stop32 - units32;
+            break;
+        }
+        case Op::UTF8ToUTF16:
+            o.result = ovix::kernels::UTF8ToUTF16At(
+                level, text, units, reinterpret_cast<uint16_t*>(dest), destSize, &stop8);
+            break;
+        case Op::UTF8ToUTF32:
+            o.result = ovix::kernels::UTF8ToUTF32At(
+                level, text, units, reinterpret_cast<uint32_t*>(dest), destSize, &stop8);
+            break;
+    }
+    if (stop8) o.stop = stop8 - text;
+    o.hookCalls = log.calls;
+    return o;
+}
+
+void SameAtEveryLevel(Op op, const uint8_t* source, uint32_t units, uint32_t destSize,
+                      bool withHook) {
+    Outcome plain = Convert(op, KernelLevel::Scalar, source, units, destSize, withHook);
+    for (KernelLevel level : ovix::kernels::kAllKernelLevels) {
+        if (level == KernelLevel::Scalar || !ovix::kernels::KernelLevelRuns(level)) continue;
+        FUZZ_CHECK(Convert(op, level, source, units, destSize, withHook) == plain);
+    }
+}
+
+// UTF-32 converted over itself: each level leaves the same bytes in the one buffer.
+void UTF32InPlaceAtEveryLevel(const std::vector<uint8_t>& body, uint32_t destChoice) {
+    uint32_t count = static_cast<uint32_t>(body.size() / 4);
+    uint32_t destSize = destChoice % (4 * count + 1);
+    auto plain = Exactly<uint32_t>(count);
+    if (count > 0) std::memcpy(plain.get(), body.data(), count * 4);
+    int32_t plainResult =
+        ovix::kernels::UTF32ToUTF8At(KernelLevel::Scalar, plain.get(), count,
+                                     reinterpret_cast<char*>(plain.get()), destSize, nullptr);
+    for (KernelLevel level : ovix::kernels::kAllKernelLevels) {
+        if (level == KernelLevel::Scalar || !ovix::kernels::KernelLevelRuns(level)) continue;
+        auto fast = Exactly<uint32_t>(count);
+        if (count > 0) std::memcpy(fast.get(), body.data(), count * 4);
+        FUZZ_CHECK(ovix::kernels::UTF32ToUTF8At(level, fast.get(), count,
+                                                reinterpret_cast<char*>(fast.get()), destSize,
+                                                nullptr) == plainResult);
+        FUZZ_CHECK(count == 0 || std::memcmp(fast.get(), plain.get(), count * 4) == 0);
+    }
+}
+
+void KernelLevels(const std::vector<uint8_t>& body, const uint8_t* front, uint32_t destChoice) {
+    HeapText text(body.data(), body.size(), kResyncFront, 0, front);
+    uint32_t n = text.size();
+    auto units16 = Exactly<uint16_t>(n / 2);
+    if (n >= 2) std::memcpy(units16.get(), body.data(), n / 2 * 2);
+    auto units32 = Exactly<uint32_t>(n / 4);
+    if (n >= 4) std::memcpy(units32.get(), body.data(), n / 4 * 4);
+    struct Source {
+        Op op;
+        const uint8_t* units;
+        uint32_t count;
+    };
+    const Source sources[] = {
+        {Op::Latin1ToUTF8, text.bytes(), n},
+        {Op::UTF8ToLatin1, text.bytes(), n},
+        {Op::UTF16ToUTF8, reinterpret_cast<const uint8_t*>(units16.get()), n / 2},
+        {Op::UTF32ToUTF8, reinterpret_cast<const uint8_t*>(units32.get()), n / 4},
+        {Op::UTF8ToUTF16, text.bytes(), n},
+        {Op::UTF8ToUTF32, text.bytes(), n},
+    };
+    for (const Source& source : sources) {
+        uint32_t ample = 4 * source.count + 1;
+        for (uint32_t size : {ample, destChoice % (ample + 1)}) {
+            SameAtEveryLevel(source.op, source.units, source.count, size, false);
+        }
+        if (source.op == Op::Latin1ToUTF8 || source.op == Op::UTF8ToLatin1) {
+            SameAtEveryLevel(source.op, source.units, source.count, destChoice % (ample + 1), true);
+        }
+    }
+    UTF32InPlaceAtEveryLevel(body, destChoice);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -195,5 +341,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UTF8Decoders(body, front, destChoice, piece);
     UTF16Encoder(body, destChoice, piece);
     UTF32Encoder(body, destChoice);
+    KernelLevels(body, front, destChoice);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 namespace ovix::kernels {
 
+namespace avx2 {
 namespace {
 
 constexpr size_t kBlock = 32;
@@ -98,9 +99,11 @@ __attribute__((target("avx2"))) size_t Utf8ToUtf32(const uint8_t* source, size_t
 }
 
 }  // namespace
+}  // namespace avx2
 
 const TranscodeBlocks kTranscodeBlocksAvx2 = {
-    AsciiBytesToBytes, AsciiBytesToBytes, Utf16ToUtf8, Utf32ToUtf8, Utf8ToUtf16, Utf8ToUtf32,
+    avx2::AsciiBytesToBytes, avx2::AsciiBytesToBytes, avx2::Utf16ToUtf8,
+    avx2::Utf32ToUtf8,       avx2::Utf8ToUtf16,       avx2::Utf8ToUtf32,
 };
 
 }  // namespace ovix::kernels

@@ -8,14 +8,17 @@
 #if defined(__x86_64__)
 // GCC 12's AVX-512 headers fill "don't care" operands from a self-initialised variable,
 // which its own uninitialised-use warnings then report inside the headers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #define OVIX_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,popcnt,bmi")))
 
 namespace ovix::kernels {
 
+namespace avx512 {
 namespace {
 
 constexpr uint64_t LowBits(unsigned count) {
@@ -300,9 +303,11 @@ OVIX_AVX512 size_t Latin1ToUtf8(const uint8_t* source, size_t length, uint8_t* d
 }
 
 }  // namespace
+}  // namespace avx512
 
 const TranscodeBlocks kTranscodeBlocksAvx512 = {
-    Latin1ToUtf8, Utf8ToLatin1, Utf16ToUtf8, Utf32ToUtf8, Utf8ToUtf16, Utf8ToUtf32,
+    avx512::Latin1ToUtf8, avx512::Utf8ToLatin1, avx512::Utf16ToUtf8,
+    avx512::Utf32ToUtf8,  avx512::Utf8ToUtf16,  avx512::Utf8ToUtf32,
 };
 
 bool TranscodeAvx512Usable() {

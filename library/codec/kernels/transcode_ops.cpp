@@ -164,20 +164,27 @@ constexpr int32_t kInvalidLeadByte = -3;
 
 // A kernel that stops after a short run will likely stop again soon, in text dense with
 // characters it leaves to the plain code: the plain code then takes a stretch on its own
-// before the kernel is tried again.
+// before the kernel is tried again, a longer one after each further short run.
 class Pacing {
 public:
     explicit Pacing(const void* start) : retry_(Address(start)) {}
     bool Ready(const void* p) const { return Address(p) >= retry_; }
     void Ran(const void* from, const void* to) {
-        if (Address(to) - Address(from) < kShortRun) retry_ = Address(to) + kPlainStretch;
+        if (Address(to) - Address(from) >= kShortRun) {
+            stretch_ = kFirstStretch;
+            return;
+        }
+        retry_ = Address(to) + stretch_;
+        if (stretch_ < kLastStretch) stretch_ *= 2;
     }
 
 private:
-    static constexpr uintptr_t kShortRun = 32;       // bytes
-    static constexpr uintptr_t kPlainStretch = 128;  // bytes
+    static constexpr uintptr_t kShortRun = 32;  // bytes, as all three below
+    static constexpr uintptr_t kFirstStretch = 64;
+    static constexpr uintptr_t kLastStretch = 4096;
     static uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
     uintptr_t retry_;
+    uintptr_t stretch_ = kFirstStretch;
 };
 
 template <typename Unit>

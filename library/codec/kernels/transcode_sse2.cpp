@@ -7,6 +7,7 @@
 
 namespace ovix::kernels {
 
+namespace sse2 {
 namespace {
 
 constexpr size_t kBlock = 16;
@@ -99,9 +100,11 @@ size_t Utf8ToUtf32(const uint8_t* source, size_t length, uint32_t* dest, size_t 
 }
 
 }  // namespace
+}  // namespace sse2
 
 const TranscodeBlocks kTranscodeBlocksSse2 = {
-    AsciiBytesToBytes, AsciiBytesToBytes, Utf16ToUtf8, Utf32ToUtf8, Utf8ToUtf16, Utf8ToUtf32,
+    sse2::AsciiBytesToBytes, sse2::AsciiBytesToBytes, sse2::Utf16ToUtf8,
+    sse2::Utf32ToUtf8,       sse2::Utf8ToUtf16,       sse2::Utf8ToUtf32,
 };
 
 }  // namespace ovix::kernels
