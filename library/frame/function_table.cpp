@@ -13,6 +13,13 @@ namespace {
     }
 OVIX_OPERATIONS(OVIX_ENTRY)
 
+uint32_t MainObtain(struct OvixIFace* self) {
+    return InterfaceObtain(reinterpret_cast<struct Interface*>(self));
+}
+uint32_t MainRelease(struct OvixIFace* self) {
+    return InterfaceRelease(reinterpret_cast<struct Interface*>(self));
+}
+
 }  // namespace
 
 #define OVIX_ENTRY_POINTER(slot, result, name, parameters, arguments) \
@@ -22,8 +29,8 @@ OVIX_OPERATIONS(OVIX_ENTRY)
 
 namespace {
 
-void* const mainFunctions[] = {reinterpret_cast<void*>(InterfaceObtain),
-                               reinterpret_cast<void*>(InterfaceRelease), nullptr, nullptr,
+void* const mainFunctions[] = {reinterpret_cast<void*>(MainObtain),
+                               reinterpret_cast<void*>(MainRelease), nullptr, nullptr,
                                OVIX_OPERATIONS(OVIX_ENTRY_POINTER)};
 
 }  // namespace

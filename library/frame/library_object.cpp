@@ -65,9 +65,18 @@ BPTR ManagerExpunge(struct LibraryManagerInterface* self) {
     return Expunge(BaseOf(self));
 }
 
+// Each interface's entries take that interface as `self`: a caller calls them through
+// its own interface's pointer types, so the shared counting is wrapped, not aliased.
+uint32_t ManagerObtain(struct LibraryManagerInterface* self) {
+    return InterfaceObtain(reinterpret_cast<struct Interface*>(self));
+}
+uint32_t ManagerRelease(struct LibraryManagerInterface* self) {
+    return InterfaceRelease(reinterpret_cast<struct Interface*>(self));
+}
+
 void* const managerFunctions[] = {
-    reinterpret_cast<void*>(InterfaceObtain),
-    reinterpret_cast<void*>(InterfaceRelease),
+    reinterpret_cast<void*>(ManagerObtain),
+    reinterpret_cast<void*>(ManagerRelease),
     nullptr,
     nullptr,
     reinterpret_cast<void*>(ManagerOpen),

@@ -256,7 +256,16 @@ extern "C" void CloseLibrary(struct Library* library) {
     if (BPTR segList = manager->Close(manager)) dlclose(segList);
 }
 
-extern "C" struct Interface* GetInterface(struct Library* library, const char* name,
+// Every interface begins with the same entries, each typed with its own interface as
+// `self`; the loader calls them through the common beginning. clang's check of function
+// types at indirect calls would take that for a mismatch, so it is off for these two.
+#if defined(__clang__)
+#define OVIX_GENERIC_INTERFACE_CALL __attribute__((no_sanitize("function")))
+#else
+#define OVIX_GENERIC_INTERFACE_CALL
+#endif
+
+extern "C" OVIX_GENERIC_INTERFACE_CALL struct Interface* GetInterface(struct Library* library, const char* name,
                                           uint32_t version, void* /*options*/) {
     if (library == nullptr || name == nullptr) return nullptr;
     struct Interface* iface = FindInterface(library, name);
@@ -267,7 +276,7 @@ extern "C" struct Interface* GetInterface(struct Library* library, const char* n
     return iface;
 }
 
-extern "C" void DropInterface(struct Interface* iface) {
+extern "C" OVIX_GENERIC_INTERFACE_CALL void DropInterface(struct Interface* iface) {
     if (iface != nullptr && iface->Release != nullptr) iface->Release(iface);
 }
 

@@ -4,9 +4,21 @@ target_link_libraries(link_from_c PRIVATE ovix)
 set_target_properties(link_from_c PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
 target_compile_options(link_from_c PRIVATE -pedantic)
 ovix_warnings(link_from_c)
+# The library is C++; built with clang's sanitizers, its checks need their C++ runtime,
+# which the C driver links only when asked.
+if(OVIX_SANITIZE AND CMAKE_C_COMPILER_ID MATCHES "Clang")
+    target_link_options(link_from_c PRIVATE -fsanitize-link-c++-runtime)
+    target_link_libraries(link_from_c PRIVATE stdc++)
+endif()
 add_test(NAME LinkFromC COMMAND link_from_c)
 
 # The register-call tests call the library through the programs' register binding.
 if(TARGET frame_tests)
     target_link_libraries(frame_tests PRIVATE ovix_open_registers)
+endif()
+
+# clang links its sanitizer runtimes into programs, never into shared objects: the
+# library started on its own then lacks them and cannot run at all.
+if(TARGET frame_tests AND OVIX_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_definitions(frame_tests PRIVATE OVIX_LIBRARY_LACKS_SANITIZER_RUNTIME)
 endif()

@@ -170,6 +170,9 @@ TEST_F(FunctionTable, TheFirstFourVectorsAreTheLifecycle) {
 }
 
 TEST(LibraryFile, StartedAsAProgramItReturns20) {
+#ifdef OVIX_LIBRARY_LACKS_SANITIZER_RUNTIME
+    GTEST_SKIP() << "a library built with clang's sanitizers cannot start without a program";
+#endif
     int status = std::system(("'" + LibraryPath() + "' >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 20);
