@@ -26,6 +26,26 @@ void AddThroughput(const std::string& operation, const std::string& input,
                                  });
 }
 
+// For operations that change their input: prepare() restores it before each iteration
+// and is not timed.
+template <typename Prepare, typename Body>
+void AddInPlace(const std::string& operation, const std::string& input,
+                const std::string& implementation, int64_t inputBytes, Prepare prepare,
+                Body body) {
+    benchmark::RegisterBenchmark(BenchName(operation, input, implementation).c_str(),
+                                 [inputBytes, prepare, body](benchmark::State& state) mutable {
+                                     for (auto _ : state) {
+                                         state.PauseTiming();
+                                         prepare();
+                                         state.ResumeTiming();
+                                         auto result = body();
+                                         benchmark::DoNotOptimize(result);
+                                         benchmark::ClobberMemory();
+                                     }
+                                     state.SetBytesProcessed(state.iterations() * inputBytes);
+                                 });
+}
+
 // Times body() once per iteration; the rate is reported as lookups per second.
 template <typename Body>
 void AddLookups(const std::string& operation, const std::string& input,
