@@ -7,9 +7,15 @@ command -v cmake >/dev/null || needed+=(cmake)
 command -v ninja >/dev/null || needed+=(ninja-build)
 command -v g++ >/dev/null || needed+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
-# Further needs as COMMAND:PACKAGE, e.g. clang++:clang for the tests' clang build.
+# Further needs as COMMAND:PACKAGE, e.g. clang++:clang for the tests' clang build, or
+# as /PATH:PACKAGE for a package that brings no command, e.g. a library's header.
 for need in "$@"; do
-    command -v "${need%%:*}" >/dev/null || needed+=("${need#*:}")
+    what=${need%%:*}
+    if [[ $what == /* ]]; then
+        [ -e "$what" ] || needed+=("${need#*:}")
+    else
+        command -v "$what" >/dev/null || needed+=("${need#*:}")
+    fi
 done
 if [ ${#needed[@]} -gt 0 ]; then
     sudo=""

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Times the Transcoder and ChartStat on files of about 100 MB against iconv, uconv and
+# wc -m with hyperfine (several runs, medians), records each command's peak memory
+# with /usr/bin/time, and writes the table to build/bench/programs.md. The inputs are
+# made once from bench/corpora in build/bench/files.
+#   time-programs.sh     RUNS (default 5) sets the runs per command
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-packages.sh python3:python3 hyperfine:hyperfine uconv:icu-devtools \
+    iconv:libc-bin /usr/bin/time:time
+build=build/bench
+./scripts/quietly.sh cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DOVIX_BUILD_TESTS=OFF
+./scripts/quietly.sh cmake --build "$build" --target Transcoder ChartStat
+bin=$(cd "$build/bin" && pwd)
+files=$build/files
+mkdir -p "$files"
+corpora=bench/corpora
+
+# Appends copies of file $1 to $2 until $2 holds at least $3 bytes.
+grow() {
+    local piece=$1 whole=$2 target=$3
+    : >"$whole"
+    while [ "$(stat -c %s "$whole")" -lt "$target" ]; do
+        cat "$piece" >>"$whole"
+        # Doubling the piece keeps the number of appends small.
+        if [ "$(stat -c %s "$piece")" -lt $((target / 16)) ]; then
+            cat "$piece" "$piece" >"$piece.twice" && mv "$piece.twice" "$piece"
+        fi
+    done
+}
+
+make_inputs() {
+    local piece=$files/piece
+    local scripts=("$corpora"/{Latin,Russian,Chinese,Arabic}-Lipsum.utf8.txt)
+    # Mixed-script UTF-8, and the same text as UTF-16 LE behind its mark.
+    cat "${scripts[@]}" >"$piece"
+    grow "$piece" "$files/mixed.utf8.txt" 100000000
+    { printf '\xFF\xFE'; iconv -f UTF-8 -t UTF-16LE "$files/mixed.utf8.txt"; } \
+        >"$files/mixed.utf16le.txt"
+    # Western European text in ISO-8859-15: accented letters and the euro sign (A4).
+    sed -e 's/que/qué/g; s/ae/æ/g; s/um /üm /g; s/ est / est € /g; s/oe/œ/g' \
+        "$corpora/Latin-Lipsum.utf8.txt" | iconv -f UTF-8 -t ISO-8859-15 >"$piece"
+    grow "$piece" "$files/latin9.txt" 100000000
+    # 50 MB of CR LF lines with markup characters for HTML.
+    cat "${scripts[@]}" |
+        sed -e 's/ et / \& /g; s/ est / <est> /g; s/ non / "non" /g; s/$/\r/' >"$piece"
+    grow "$piece" "$files/crlf.txt" 50000000
+    rm -f "$piece"
+}
+if [ ! -s "$files/crlf.txt" ]; then
+    echo "Making the input files in $files"
+    make_inputs
+fi
+
+out=$files/out
+runs=${RUNS:-5}
+results=$build/programs
+mkdir -p "$results"
+jsons=()
+
+# compare NAME COMMAND-NAME COMMAND [COMMAND-NAME COMMAND ...]: the first is ours.
+compare() {
+    local name=$1
+    shift
+    local args=() memory=$results/$name.memory
+    : >"$memory"
+    while [ $# -gt 0 ]; do
+        args+=(-n "$1" "$2")
+        # Peak resident memory of one run, in KiB.
+        local peak
+        peak=$( { /usr/bin/time -f '%M' bash -c "$2" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+        echo "$1 $peak" >>"$memory"
+        shift 2
+    done
+    echo "Timing $name"
+    hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$results/$name.json" \
+        "${args[@]}" >"$results/$name.txt"
+    jsons+=("$results/$name.json")
+}
+
+compare utf16le-to-utf8 \
+    "Transcoder" "'$bin/Transcoder' '$files/mixed.utf16le.txt' '$out.t8'" \
+    "iconv" "iconv -f UTF-16 -t UTF-8 '$files/mixed.utf16le.txt' >'$out.i8'" \
+    "uconv" "uconv -f UTF-16 -t UTF-8 -o '$out.u8' '$files/mixed.utf16le.txt'"
+cmp "$out.t8" "$out.i8" && cmp "$out.t8" "$files/mixed.utf8.txt"
+
+compare utf8-to-utf16 \
+    "Transcoder UTF16" "'$bin/Transcoder' '$files/mixed.utf8.txt' '$out.t16' UTF16" \
+    "iconv" "iconv -f UTF-8 -t UTF-16LE '$files/mixed.utf8.txt' >'$out.i16'" \
+    "uconv" "uconv -f UTF-8 -t UTF-16LE -o '$out.u16' '$files/mixed.utf8.txt'"
+# The Transcoder writes the mark in front; the rest is the same text.
+cmp <(tail -c +3 "$out.t16") "$out.i16"
+
+compare latin9-to-utf8 \
+    "Transcoder INTYPE=ISO-8859-15" \
+    "'$bin/Transcoder' '$files/latin9.txt' '$out.t9' INTYPE=ISO-8859-15" \
+    "iconv" "iconv -f ISO-8859-15 -t UTF-8 '$files/latin9.txt' >'$out.i9'" \
+    "uconv" "uconv -f ISO-8859-15 -t UTF-8 -o '$out.u9' '$files/latin9.txt'"
+cmp "$out.t9" "$out.i9"
+
+compare html-vs-plain \
+    "Transcoder HTML" "'$bin/Transcoder' '$files/crlf.txt' '$out.html' HTML" \
+    "Transcoder (plain)" "'$bin/Transcoder' '$files/crlf.txt' '$out.plain'"
+
+compare chartstat-vs-wc \
+    "ChartStat" "'$bin/ChartStat' '$files/mixed.utf8.txt' >/dev/null" \
+    "wc -m" "LC_ALL=C.UTF-8 wc -m '$files/mixed.utf8.txt' >/dev/null"
+rm -f "$out".*
+
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+git diff --quiet HEAD 2>/dev/null || commit="$commit (with changes not committed)"
+python3 bench/programs_report.py "# Programs on large files" "" \
+    "Commit $commit, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores," \
+    "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; $runs runs after one warm-up." \
+    "Inputs in $files: mixed-script UTF-8 $(stat -c %s "$files/mixed.utf8.txt") bytes," \
+    "its UTF-16 LE $(stat -c %s "$files/mixed.utf16le.txt") bytes," \
+    "ISO-8859-15 $(stat -c %s "$files/latin9.txt") bytes, CR LF text $(stat -c %s "$files/crlf.txt") bytes." \
+    "Wall times; \"ours ÷ this\" divides the first command's median by this one's." \
+    -- "${jsons[@]}" >"$build/programs.md"
+echo "Wrote $build/programs.md"
