@@ -25,15 +25,51 @@ constexpr uint64_t LowBits(unsigned count) {
     return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
 }
 
-// UTF-8 of 32 bytes, with 2 bytes beyond them read for the characters that end there.
+// A UTF-8 block is taken at a fixed stride, so that the next block's loads need not wait
+// for this one's result: each lane computes the value of a character beginning there,
+// and the lanes that do begin one are compressed into place. The trail bytes of a
+// character that runs past the block are checked by this block (`carry` tells the next
+// one that its first bytes are those trails). A block with anything it does not handle
+// writes only the characters before it and ends the run there.
 struct DecodedBlock {
-    __m512i values;   // the value of the character that begins in each lane
+    __m512i values;   // 16-bit lanes for a narrow block, 32-bit for a wide one
     uint32_t starts;  // lanes that begin a character to be written
-    size_t used;      // bytes taken
-    bool whole;       // all 32 positions taken: the next block may follow
+    uint32_t carry;   // trail bytes at the next block's start that belong to this one
+    size_t cut;       // when not whole: where the plain code takes over
+    bool whole;
 };
 
-OVIX_AVX512 DecodedBlock DecodeBlock(const uint8_t* p) {
+// A missing trail byte cuts before the lead that wanted it; any other fault cuts at
+// itself, every character before it being complete.
+constexpr size_t CutBefore(uint64_t bad, uint64_t expected, uint64_t nonTrail) {
+    unsigned first = static_cast<unsigned>(__builtin_ctzll(bad));
+    if ((expected >> first & 1) == 0) return first;
+    return static_cast<size_t>(63 - __builtin_clzll(nonTrail & LowBits(first)));
+}
+
+// `expected` and `actual` mark trail bytes over the block and the bytes after it.
+inline void Judge(DecodedBlock& block, unsigned size, uint64_t expected, uint64_t actual,
+                  uint64_t invalid, uint32_t nonTrail) {
+    // Inside the block every byte must be what the leads before it make it; a trail
+    // byte just after the block that no lead wants is the next block's business.
+    uint64_t bad = ((expected ^ actual) & LowBits(size)) | (expected & ~actual) | invalid;
+    block.whole = bad == 0;
+    if (block.whole) {
+        block.starts = nonTrail;
+        block.carry = static_cast<uint32_t>(expected >> size);
+        block.cut = size;
+    } else {
+        block.cut = CutBefore(bad, expected, nonTrail);
+        block.starts = nonTrail & static_cast<uint32_t>(LowBits(static_cast<unsigned>(block.cut)));
+        block.carry = 0;
+    }
+}
+
+constexpr size_t kNarrowBlock = 32;  // 1- to 3-byte characters, 2 bytes read beyond
+constexpr size_t kWideBlock = 16;    // 1- to 4-byte characters, 3 bytes read beyond
+constexpr size_t kDecodeReach = 64;  // what a block may read, and the ASCII stride
+
+OVIX_AVX512 DecodedBlock DecodeNarrow(const uint8_t* p, uint32_t carry) {
     __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
     __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
@@ -47,31 +83,10 @@ OVIX_AVX512 DecodedBlock DecodeBlock(const uint8_t* p) {
     lead3 &= ~lead4;
     uint32_t lead23 = lead & ~lead4;
 
-    uint64_t expected = uint64_t{lead23} << 1 | uint64_t{lead3} << 2;
-    uint64_t actual = uint64_t{trail} | uint64_t{trailAhead >> 30} << 32;
-    // Inside the block every byte must be what the leads before it make it; a trail
-    // byte just after the block is the next block's business.
-    uint64_t bad = ((expected ^ actual) & LowBits(32)) | (expected & ~actual) | lead4;
-
     DecodedBlock block;
-    uint32_t nonTrail = ~trail;
-    if (bad == 0) {
-        block.used = 32 + static_cast<size_t>(__builtin_popcountll(expected >> 32));
-        block.starts = nonTrail;
-        block.whole = true;
-    } else {
-        unsigned first = static_cast<unsigned>(__builtin_ctzll(bad));
-        // A missing trail byte cuts before the lead that wanted it; any other fault
-        // cuts at itself, every character before it being complete.
-        size_t cut = first;
-        if (expected >> first & 1) {
-            uint64_t before = nonTrail & LowBits(first);
-            cut = static_cast<size_t>(63 - __builtin_clzll(before));
-        }
-        block.used = cut;
-        block.starts = nonTrail & static_cast<uint32_t>(LowBits(static_cast<unsigned>(cut)));
-        block.whole = false;
-    }
+    uint64_t expected = uint64_t{lead23} << 1 | uint64_t{lead3} << 2 | carry;
+    uint64_t actual = uint64_t{trail} | uint64_t{trailAhead >> 30} << 32;
+    Judge(block, kNarrowBlock, expected, actual, lead4, ~trail);
 
     __m512i w0 = _mm512_cvtepu8_epi16(b0);
     __m512i t1 = _mm512_and_si512(_mm512_cvtepu8_epi16(b1), _mm512_set1_epi16(0x3F));
@@ -86,108 +101,200 @@ OVIX_AVX512 DecodedBlock DecodeBlock(const uint8_t* p) {
     return block;
 }
 
-constexpr size_t kDecodeBlock = 32;
-constexpr size_t kDecodeReach = kDecodeBlock + 2;
+// Values above 0x10FFFF come out as U+FFFD.
+OVIX_AVX512 DecodedBlock DecodeWide(const uint8_t* p, uint32_t carry) {
+    __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+    __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3));
+    const __m128i leadFloor = _mm_set1_epi8(static_cast<char>(0xC0));
+    __mmask16 trail = _mm_cmplt_epi8_mask(b0, leadFloor);
+    __mmask16 trailAhead = _mm_cmplt_epi8_mask(b3, leadFloor);
+    __mmask16 invalid = _mm_cmpge_epu8_mask(b0, _mm_set1_epi8(static_cast<char>(0xF8)));
+    __mmask16 lead = _mm_cmpge_epu8_mask(b0, leadFloor) & ~invalid;
+    __mmask16 lead34 = _mm_cmpge_epu8_mask(b0, _mm_set1_epi8(static_cast<char>(0xE0))) & ~invalid;
+    __mmask16 lead4 = _mm_cmpge_epu8_mask(b0, _mm_set1_epi8(static_cast<char>(0xF0))) & ~invalid;
+
+    DecodedBlock block;
+    uint64_t expected = uint64_t{lead} << 1 | uint64_t{lead34} << 2 | uint64_t{lead4} << 3 | carry;
+    uint64_t actual = uint64_t{trail} | uint64_t{static_cast<uint16_t>(trailAhead >> 13)} << 16;
+    Judge(block, kWideBlock, expected, actual, invalid, static_cast<uint16_t>(~trail));
+
+    const __m512i six = _mm512_set1_epi32(0x3F);
+    __m512i w0 = _mm512_cvtepu8_epi32(b0);
+    __m512i t1 = _mm512_and_si512(_mm512_cvtepu8_epi32(b1), six);
+    __m512i t2 = _mm512_and_si512(_mm512_cvtepu8_epi32(b2), six);
+    __m512i t3 = _mm512_and_si512(_mm512_cvtepu8_epi32(b3), six);
+    __m512i two =
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x1F)), 6), t1);
+    __m512i three = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x0F)), 12),
+                        _mm512_slli_epi32(t1, 6)),
+        t2);
+    __m512i four = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x07)), 18),
+                        _mm512_slli_epi32(t1, 12)),
+        _mm512_or_si512(_mm512_slli_epi32(t2, 6), t3));
+    four = _mm512_mask_mov_epi32(four, _mm512_cmpgt_epu32_mask(four, _mm512_set1_epi32(0x10FFFF)),
+                                 _mm512_set1_epi32(0xFFFD));
+    __m512i values = _mm512_mask_mov_epi32(w0, lead & ~lead34, two);
+    values = _mm512_mask_mov_epi32(values, lead34 & ~lead4, three);
+    block.values = _mm512_mask_mov_epi32(values, lead4, four);
+    return block;
+}
 
 OVIX_AVX512 bool Ascii64(const uint8_t* p, __m512i* bytes) {
     *bytes = _mm512_loadu_si512(p);
     return _mm512_movepi8_mask(*bytes) == 0;
 }
 
-OVIX_AVX512 size_t Utf8ToUtf16(const uint8_t* source, size_t length, uint16_t* dest, size_t room,
-                               size_t* written) {
-    size_t i = 0, w = 0;
-    while (length - i >= kDecodeReach && room - w >= kDecodeBlock) {
-        __m512i ascii;
-        if (length - i >= 64 && room - w >= 64 && Ascii64(source + i, &ascii)) {
-            _mm512_storeu_si512(dest + w, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(ascii)));
-            _mm512_storeu_si512(dest + w + 32,
-                                _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(ascii, 1)));
-            i += 64;
-            w += 64;
-            continue;
-        }
-        DecodedBlock block = DecodeBlock(source + i);
+// What the three decoders write of a block: each returns the units written.
+struct ToUtf16 {
+    using Unit = uint16_t;
+    static constexpr bool kWideBlocks = true;
+
+    OVIX_AVX512 static void Ascii(__m512i bytes, Unit* dest) {
+        _mm512_storeu_si512(dest, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(bytes)));
+        _mm512_storeu_si512(dest + 32, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(bytes, 1)));
+    }
+    OVIX_AVX512 static unsigned Narrow(const DecodedBlock& block, Unit* dest) {
+        unsigned count = static_cast<unsigned>(__builtin_popcount(block.starts));
+        _mm512_mask_storeu_epi16(dest, static_cast<__mmask32>(LowBits(count)),
+                                 _mm512_maskz_compress_epi16(block.starts, block.values));
+        return count;
+    }
+    // Values above 0xFFFF go out as surrogate pairs: both halves in one 32-bit lane, the
+    // high one first, then the lanes are compressed to the 16-bit units they hold.
+    OVIX_AVX512 static unsigned Wide(const DecodedBlock& block, Unit* dest) {
+        __m512i values = block.values;
+        __mmask16 pair = _mm512_cmpge_epu32_mask(values, _mm512_set1_epi32(0x10000));
+        __m512i offset = _mm512_sub_epi32(values, _mm512_set1_epi32(0x10000));
+        __m512i high = _mm512_add_epi32(_mm512_srli_epi32(offset, 10), _mm512_set1_epi32(0xD800));
+        __m512i low = _mm512_add_epi32(_mm512_and_si512(offset, _mm512_set1_epi32(0x3FF)),
+                                       _mm512_set1_epi32(0xDC00));
+        __m512i units =
+            _mm512_mask_mov_epi32(values, pair, _mm512_or_si512(high, _mm512_slli_epi32(low, 16)));
+        __m512i length =
+            _mm512_mask_mov_epi32(_mm512_set1_epi32(0xFFFF), pair, _mm512_set1_epi32(-1));
+        __mmask16 starts = static_cast<__mmask16>(block.starts);
+        __m512i packed = _mm512_maskz_compress_epi32(starts, units);
+        __m512i lengths = _mm512_maskz_compress_epi32(starts, length);
+        __mmask32 keep = _mm512_test_epi16_mask(lengths, lengths);
+        unsigned count = static_cast<unsigned>(__builtin_popcount(keep));
+        _mm512_mask_storeu_epi16(dest, static_cast<__mmask32>(LowBits(count)),
+                                 _mm512_maskz_compress_epi16(keep, packed));
+        return count;
+    }
+};
+
+struct ToUtf32 {
+    using Unit = uint32_t;
+    static constexpr bool kWideBlocks = true;
+
+    OVIX_AVX512 static void Ascii(__m512i bytes, Unit* dest) {
+        _mm512_storeu_si512(dest, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, 0)));
+        _mm512_storeu_si512(dest + 16, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, 1)));
+        _mm512_storeu_si512(dest + 32, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, 2)));
+        _mm512_storeu_si512(dest + 48, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, 3)));
+    }
+    OVIX_AVX512 static unsigned Narrow(const DecodedBlock& block, Unit* dest) {
         unsigned count = static_cast<unsigned>(__builtin_popcount(block.starts));
         __m512i units = _mm512_maskz_compress_epi16(block.starts, block.values);
-        _mm512_mask_storeu_epi16(dest + w, static_cast<__mmask32>(LowBits(count)), units);
-        i += block.used;
-        w += count;
-        if (!block.whole) break;
+        uint64_t mask = LowBits(count);
+        _mm512_mask_storeu_epi32(dest, static_cast<__mmask16>(mask),
+                                 _mm512_cvtepu16_epi32(_mm512_castsi512_si256(units)));
+        _mm512_mask_storeu_epi32(dest + 16, static_cast<__mmask16>(mask >> 16),
+                                 _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(units, 1)));
+        return count;
+    }
+    OVIX_AVX512 static unsigned Wide(const DecodedBlock& block, Unit* dest) {
+        unsigned count = static_cast<unsigned>(__builtin_popcount(block.starts));
+        __mmask16 starts = static_cast<__mmask16>(block.starts);
+        _mm512_mask_storeu_epi32(dest, static_cast<__mmask16>(LowBits(count)),
+                                 _mm512_maskz_compress_epi32(starts, block.values));
+        return count;
+    }
+};
+
+// Values above 0xFF become 0xBF; 4-byte forms are left to the plain code.
+struct ToLatin1 {
+    using Unit = uint8_t;
+    static constexpr bool kWideBlocks = false;
+
+    OVIX_AVX512 static void Ascii(__m512i bytes, Unit* dest) { _mm512_storeu_si512(dest, bytes); }
+    OVIX_AVX512 static unsigned Narrow(const DecodedBlock& block, Unit* dest) {
+        __m512i values = block.values;
+        values =
+            _mm512_mask_mov_epi16(values, _mm512_cmpgt_epu16_mask(values, _mm512_set1_epi16(0xFF)),
+                                  _mm512_set1_epi16(0xBF));
+        unsigned count = static_cast<unsigned>(__builtin_popcount(block.starts));
+        __m512i units = _mm512_maskz_compress_epi16(block.starts, values);
+        _mm256_mask_storeu_epi8(dest, static_cast<__mmask32>(LowBits(count)),
+                                _mm512_cvtepi16_epi8(units));
+        return count;
+    }
+    static unsigned Wide(const DecodedBlock&, Unit*) { return 0; }
+};
+
+OVIX_AVX512 bool HasFourByteLead(const uint8_t* p) {
+    __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return _mm256_cmpge_epu8_mask(bytes, _mm256_set1_epi8(static_cast<char>(0xF0))) != 0;
+}
+
+// Each block writes at most 64 units, hence the room asked for.
+template <typename Out>
+OVIX_AVX512 size_t DecodeRun(const uint8_t* source, size_t length, typename Out::Unit* dest,
+                             size_t room, size_t* written) {
+    size_t i = 0, w = 0;
+    uint32_t carry = 0;
+    while (length - i >= kDecodeReach && room - w >= kDecodeReach) {
+        __m512i ascii;
+        if (Ascii64(source + i, &ascii)) {  // no carry either, then
+            Out::Ascii(ascii, dest + w);
+            i += kDecodeReach;
+            w += kDecodeReach;
+            continue;
+        }
+        bool wide = Out::kWideBlocks && HasFourByteLead(source + i);
+        DecodedBlock block = wide ? DecodeWide(source + i, carry) : DecodeNarrow(source + i, carry);
+        w += wide ? Out::Wide(block, dest + w) : Out::Narrow(block, dest + w);
+        if (!block.whole) {
+            *written += w;
+            return i + block.cut;
+        }
+        i += wide ? kWideBlock : kNarrowBlock;
+        carry = block.carry;
     }
     *written += w;
-    return i;
+    // The last character written may end a little past the last block.
+    return i + static_cast<size_t>(__builtin_popcount(carry));
+}
+
+OVIX_AVX512 size_t Utf8ToUtf16(const uint8_t* source, size_t length, uint16_t* dest, size_t room,
+                               size_t* written) {
+    return DecodeRun<ToUtf16>(source, length, dest, room, written);
 }
 
 OVIX_AVX512 size_t Utf8ToUtf32(const uint8_t* source, size_t length, uint32_t* dest, size_t room,
                                size_t* written) {
-    size_t i = 0, w = 0;
-    while (length - i >= kDecodeReach && room - w >= kDecodeBlock) {
-        __m512i ascii;
-        if (length - i >= 64 && room - w >= 64 && Ascii64(source + i, &ascii)) {
-            _mm512_storeu_si512(dest + w,
-                                _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(ascii, 0)));
-            _mm512_storeu_si512(dest + w + 16,
-                                _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(ascii, 1)));
-            _mm512_storeu_si512(dest + w + 32,
-                                _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(ascii, 2)));
-            _mm512_storeu_si512(dest + w + 48,
-                                _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(ascii, 3)));
-            i += 64;
-            w += 64;
-            continue;
-        }
-        DecodedBlock block = DecodeBlock(source + i);
-        unsigned count = static_cast<unsigned>(__builtin_popcount(block.starts));
-        __m512i units = _mm512_maskz_compress_epi16(block.starts, block.values);
-        uint64_t mask = LowBits(count);
-        _mm512_mask_storeu_epi32(dest + w, static_cast<__mmask16>(mask),
-                                 _mm512_cvtepu16_epi32(_mm512_castsi512_si256(units)));
-        _mm512_mask_storeu_epi32(dest + w + 16, static_cast<__mmask16>(mask >> 16),
-                                 _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(units, 1)));
-        i += block.used;
-        w += count;
-        if (!block.whole) break;
-    }
-    *written += w;
-    return i;
+    return DecodeRun<ToUtf32>(source, length, dest, room, written);
 }
 
 OVIX_AVX512 size_t Utf8ToLatin1(const uint8_t* source, size_t length, uint8_t* dest, size_t room,
                                 size_t* written) {
-    size_t i = 0, w = 0;
-    const __m512i latin1Last = _mm512_set1_epi16(0xFF);
-    while (length - i >= kDecodeReach && room - w >= kDecodeBlock) {
-        __m512i ascii;
-        if (length - i >= 64 && room - w >= 64 && Ascii64(source + i, &ascii)) {
-            _mm512_storeu_si512(dest + w, ascii);
-            i += 64;
-            w += 64;
-            continue;
-        }
-        DecodedBlock block = DecodeBlock(source + i);
-        __m512i values = block.values;
-        values = _mm512_mask_mov_epi16(values, _mm512_cmpgt_epu16_mask(values, latin1Last),
-                                       _mm512_set1_epi16(0xBF));
-        unsigned count = static_cast<unsigned>(__builtin_popcount(block.starts));
-        __m512i units = _mm512_maskz_compress_epi16(block.starts, values);
-        _mm256_mask_storeu_epi8(dest + w, static_cast<__mmask32>(LowBits(count)),
-                                _mm512_cvtepi16_epi8(units));
-        i += block.used;
-        w += count;
-        if (!block.whole) break;
-    }
-    *written += w;
-    return i;
+    return DecodeRun<ToLatin1>(source, length, dest, room, written);
 }
 
-// The UTF-8 forms of 16 values below 0x10000, each in the low bytes of its lane, and a
-// mask of the bytes that belong to them.
-OVIX_AVX512 __m512i EncodeLanes(__m512i values, uint64_t* keep) {
+// The UTF-8 forms of 16 code points, each in the low bytes of its lane, and a mask of
+// the bytes that belong to them; lanes in `silent` give no bytes. Without `kFour` the
+// values are below 0x10000.
+template <bool kFour>
+OVIX_AVX512 __m512i EncodeLanes(__m512i values, __mmask16 silent, uint64_t* keep) {
     __mmask16 two = _mm512_cmpge_epu32_mask(values, _mm512_set1_epi32(0x80));
     __mmask16 three = _mm512_cmpge_epu32_mask(values, _mm512_set1_epi32(0x800));
     const __m512i six = _mm512_set1_epi32(0x3F);
     const __m512i trail = _mm512_set1_epi32(0x80);
+    // Trail bytes of bits 0-5 and 6-11.
     __m512i last = _mm512_or_si512(_mm512_and_si512(values, six), trail);
     __m512i middle = _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(values, 6), six), trail);
     __m512i of2 =
@@ -196,47 +303,98 @@ OVIX_AVX512 __m512i EncodeLanes(__m512i values, uint64_t* keep) {
     __m512i of3 =
         _mm512_or_si512(_mm512_or_si512(_mm512_srli_epi32(values, 12), _mm512_set1_epi32(0xE0)),
                         _mm512_or_si512(_mm512_slli_epi32(middle, 8), _mm512_slli_epi32(last, 16)));
-    __m512i bytes = _mm512_mask_mov_epi32(_mm512_mask_mov_epi32(values, two, of2), three, of3);
-    __m512i length = _mm512_mask_mov_epi32(
-        _mm512_mask_mov_epi32(_mm512_set1_epi32(0xFF), two, _mm512_set1_epi32(0xFFFF)), three,
-        _mm512_set1_epi32(0xFFFFFF));
+    __m512i bytes = _mm512_mask_mov_epi32(values, two, of2);
+    bytes = _mm512_mask_mov_epi32(bytes, three, of3);
+    __m512i length = _mm512_mask_mov_epi32(_mm512_set1_epi32(0xFF), two, _mm512_set1_epi32(0xFFFF));
+    length = _mm512_mask_mov_epi32(length, three, _mm512_set1_epi32(0xFFFFFF));
+    if constexpr (kFour) {
+        __mmask16 four = _mm512_cmpge_epu32_mask(values, _mm512_set1_epi32(0x10000));
+        __m512i first =
+            _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(values, 12), six), trail);
+        __m512i of4 = _mm512_or_si512(
+            _mm512_or_si512(_mm512_srli_epi32(values, 18), _mm512_set1_epi32(0xF0)),
+            _mm512_or_si512(
+                _mm512_slli_epi32(first, 8),
+                _mm512_or_si512(_mm512_slli_epi32(middle, 16), _mm512_slli_epi32(last, 24))));
+        bytes = _mm512_mask_mov_epi32(bytes, four, of4);
+        length = _mm512_mask_mov_epi32(length, four, _mm512_set1_epi32(-1));
+        length = _mm512_mask_mov_epi32(length, silent, _mm512_setzero_si512());
+    }
     *keep = _mm512_test_epi8_mask(length, length);
     return bytes;
 }
 
-// Writes the kept bytes of 16 lanes, at most 48, and nothing else.
-OVIX_AVX512 unsigned StoreLanes(__m512i bytes, uint64_t keep, uint8_t* dest) {
+// Writes the kept bytes of a vector and nothing else.
+OVIX_AVX512 unsigned StoreKept(__m512i bytes, uint64_t keep, uint8_t* dest) {
     unsigned count = static_cast<unsigned>(__builtin_popcountll(keep));
     _mm512_mask_storeu_epi8(dest, LowBits(count), _mm512_maskz_compress_epi8(keep, bytes));
     return count;
 }
 
 constexpr size_t kEncodeLanes = 16;
-constexpr size_t kEncodeRoom = 3 * kEncodeLanes;
+constexpr size_t kEncodeRoom = 64;
 
+OVIX_AVX512 __mmask16 InRange16(__m256i units, uint16_t first, uint16_t last) {
+    __m256i offset = _mm256_sub_epi16(units, _mm256_set1_epi16(static_cast<short>(first)));
+    return _mm256_cmple_epu16_mask(offset, _mm256_set1_epi16(static_cast<short>(last - first)));
+}
+
+// 32 values below 0x800 in 16-bit lanes: one or two bytes each.
+OVIX_AVX512 unsigned EncodeShort(__m512i units, uint8_t* dest) {
+    __mmask32 two = _mm512_cmpge_epu16_mask(units, _mm512_set1_epi16(0x80));
+    __m512i of2 = _mm512_or_si512(
+        _mm512_or_si512(_mm512_srli_epi16(units, 6), _mm512_set1_epi16(0xC0)),
+        _mm512_slli_epi16(_mm512_or_si512(_mm512_and_si512(units, _mm512_set1_epi16(0x3F)),
+                                          _mm512_set1_epi16(0x80)),
+                          8));
+    __m512i length = _mm512_mask_mov_epi16(_mm512_set1_epi16(0xFF), two,
+                                           _mm512_set1_epi16(static_cast<short>(0xFFFF)));
+    return StoreKept(_mm512_mask_mov_epi16(units, two, of2), _mm512_test_epi8_mask(length, length),
+                     dest);
+}
+
+// Blocks of ASCII or of values below 0x800 go 32 units at a time, others 16. A surrogate
+// pair gives its 4 bytes in the high surrogate's lane and none in the low one's; a high
+// surrogate without its partner in the block ends the run before it.
 OVIX_AVX512 size_t Utf16ToUtf8(const uint16_t* source, size_t length, uint8_t* dest, size_t room,
                                size_t* written) {
     size_t i = 0, w = 0;
-    const __m512i notAscii = _mm512_set1_epi16(static_cast<short>(0xFF80));
-    while (length - i >= kEncodeLanes && room - w >= kEncodeRoom) {
-        if (length - i >= 32) {
-            __m512i units = _mm512_loadu_si512(source + i);
-            if (_mm512_test_epi16_mask(units, notAscii) == 0) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + w),
-                                    _mm512_cvtepi16_epi8(units));
-                i += 32;
-                w += 32;
-                continue;
-            }
+    while (length - i > 32 && room - w >= kEncodeRoom) {
+        __m512i wideUnits = _mm512_loadu_si512(source + i);
+        if (_mm512_test_epi16_mask(wideUnits, _mm512_set1_epi16(static_cast<short>(0xFF80))) == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + w),
+                                _mm512_cvtepi16_epi8(wideUnits));
+            i += 32;
+            w += 32;
+            continue;
         }
-        __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-        __mmask16 high = _mm256_cmpeq_epi16_mask(
-            _mm256_and_si256(units, _mm256_set1_epi16(static_cast<short>(0xFC00))),
-            _mm256_set1_epi16(static_cast<short>(0xD800)));
-        size_t take = high == 0 ? kEncodeLanes : static_cast<size_t>(__builtin_ctz(high));
+        if (_mm512_test_epi16_mask(wideUnits, _mm512_set1_epi16(static_cast<short>(0xF800))) == 0) {
+            w += EncodeShort(wideUnits, dest + w);
+            i += 32;
+            continue;
+        }
+        __m256i units = _mm512_castsi512_si256(wideUnits);
         uint64_t keep;
-        __m512i bytes = EncodeLanes(_mm512_cvtepu16_epi32(units), &keep);
-        w += StoreLanes(bytes, keep & LowBits(4 * static_cast<unsigned>(take)), dest + w);
+        if (InRange16(units, 0xD800, 0xDFFF) == 0) {
+            __m512i bytes = EncodeLanes<false>(_mm512_cvtepu16_epi32(units), 0, &keep);
+            w += StoreKept(bytes, keep, dest + w);
+            i += kEncodeLanes;
+            continue;
+        }
+        __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i + 1));
+        __mmask16 high = InRange16(units, 0xD800, 0xDBFF);
+        __mmask16 pairs = high & InRange16(next, 0xDC00, 0xDFFF) & 0x7FFF;
+        __mmask16 lone = high & ~pairs;
+        size_t take = lone == 0 ? kEncodeLanes : static_cast<size_t>(__builtin_ctz(lone));
+        __m512i values = _mm512_cvtepu16_epi32(units);
+        __m512i lows = _mm512_and_si512(_mm512_cvtepu16_epi32(next), _mm512_set1_epi32(0x3FF));
+        __m512i joined = _mm512_add_epi32(
+            _mm512_or_si512(
+                _mm512_slli_epi32(_mm512_and_si512(values, _mm512_set1_epi32(0x3FF)), 10), lows),
+            _mm512_set1_epi32(0x10000));
+        values = _mm512_mask_mov_epi32(values, pairs, joined);
+        __m512i bytes = EncodeLanes<true>(values, static_cast<__mmask16>(pairs << 1), &keep);
+        w += StoreKept(bytes, keep & LowBits(4 * static_cast<unsigned>(take)), dest + w);
         i += take;
         if (take < kEncodeLanes) break;
     }
@@ -244,26 +402,25 @@ OVIX_AVX512 size_t Utf16ToUtf8(const uint16_t* source, size_t length, uint8_t* d
     return i;
 }
 
-// The 16 values are loaded before at most 48 bytes go out at or before their first value,
+// The 16 values are loaded before at most 64 bytes go out at or before their first value,
 // so converting in place never overwrites a value not yet read.
 OVIX_AVX512 size_t Utf32ToUtf8(const uint32_t* source, size_t length, uint8_t* dest, size_t room,
                                size_t* written) {
     size_t i = 0, w = 0;
     while (length - i >= kEncodeLanes && room - w >= kEncodeRoom) {
         __m512i values = _mm512_loadu_si512(source + i);
-        __mmask16 wide = _mm512_cmpge_epu32_mask(values, _mm512_set1_epi32(0x10000));
         if (_mm512_cmpge_epu32_mask(values, _mm512_set1_epi32(0x80)) == 0) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + w), _mm512_cvtepi32_epi8(values));
             i += kEncodeLanes;
             w += kEncodeLanes;
             continue;
         }
-        size_t take = wide == 0 ? kEncodeLanes : static_cast<size_t>(__builtin_ctz(wide));
+        __mmask16 beyond = _mm512_cmpgt_epu32_mask(values, _mm512_set1_epi32(0x10FFFF));
+        values = _mm512_mask_mov_epi32(values, beyond, _mm512_set1_epi32(0xFFFD));
         uint64_t keep;
-        __m512i bytes = EncodeLanes(values, &keep);
-        w += StoreLanes(bytes, keep & LowBits(4 * static_cast<unsigned>(take)), dest + w);
-        i += take;
-        if (take < kEncodeLanes) break;
+        __m512i bytes = EncodeLanes<true>(values, 0, &keep);
+        w += StoreKept(bytes, keep, dest + w);
+        i += kEncodeLanes;
     }
     *written += w;
     return i;
@@ -281,22 +438,8 @@ OVIX_AVX512 size_t Latin1ToUtf8(const uint8_t* source, size_t length, uint8_t* d
             continue;
         }
         __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-        __mmask32 upper = _mm256_movepi8_mask(bytes);
-        __m512i words = _mm512_cvtepu8_epi16(bytes);
-        __m512i of2 = _mm512_or_si512(
-            _mm512_or_si512(_mm512_srli_epi16(words, 6), _mm512_set1_epi16(0xC0)),
-            _mm512_slli_epi16(_mm512_or_si512(_mm512_and_si512(words, _mm512_set1_epi16(0x3F)),
-                                              _mm512_set1_epi16(0x80)),
-                              8));
-        __m512i encoded = _mm512_mask_mov_epi16(words, upper, of2);
-        __m512i lengths = _mm512_mask_mov_epi16(_mm512_set1_epi16(0xFF), upper,
-                                                _mm512_set1_epi16(static_cast<short>(0xFFFF)));
-        uint64_t keep = _mm512_test_epi8_mask(lengths, lengths);
-        unsigned count = static_cast<unsigned>(__builtin_popcountll(keep));
-        _mm512_mask_storeu_epi8(dest + w, LowBits(count),
-                                _mm512_maskz_compress_epi8(keep, encoded));
+        w += EncodeShort(_mm512_cvtepu8_epi16(bytes), dest + w);
         i += 32;
-        w += count;
     }
     *written += w;
     return i;
