@@ -236,6 +236,8 @@ struct Script {
 const Script kScripts[] = {
     {"ascii", {{0x20, 0x7E, 20}, {0x00, 0x1F, 1}, {0x7F, 0x7F, 1}}},
     {"latin", {{0x20, 0x7E, 6}, {0x80, 0xFF, 3}}},
+    // Long ASCII runs between other characters, as the kernels meet with a map hook.
+    {"sparse", {{0x20, 0x7E, 80}, {0xA0, 0x17F, 1}}},
     {"russian", {{0x410, 0x44F, 6}, {0x20, 0x2E, 1}}},
     {"arabic", {{0x600, 0x6FF, 5}, {0x20, 0x20, 1}, {0x7C0, 0x7FF, 1}}},
     {"chinese", {{0x4E00, 0x9FFF, 6}, {0x3000, 0x303F, 1}, {0x20, 0x7E, 1}}},
@@ -247,6 +249,13 @@ const Script kScripts[] = {
       {0xD800, 0xDFFF, 1},
       {0x10000, 0x10FFFF, 1}}},
 };
+
+const Script& ScriptNamed(const std::string& name) {
+    for (const Script& script : kScripts) {
+        if (script.name == name) return script;
+    }
+    return kScripts[0];
+}
 
 std::vector<uint32_t> CodePoints(const Script& script, size_t count, unsigned seed) {
     std::mt19937 random(seed);
@@ -365,11 +374,7 @@ const Damage kUTF8Damage[] = {
 TEST(TranscodeKernels, DamagedUTF8AtEveryPosition) {
     if (FastLevels().empty()) GTEST_SKIP() << "no kernels on this processor";
     for (const char* name : {"latin", "russian", "chinese"}) {
-        const Script* script = nullptr;
-        for (const Script& s : kScripts) {
-            if (std::string(s.name) == name) script = &s;
-        }
-        Bytes text = SourceOf(Op::UTF8ToUTF16, CodePoints(*script, 60, 3));
+        Bytes text = SourceOf(Op::UTF8ToUTF16, CodePoints(ScriptNamed(name), 60, 3));
         for (const Damage& damage : kUTF8Damage) {
             SCOPED_TRACE(std::string(name) + ", " + damage.what);
             for (size_t at = 0; at <= text.size(); ++at) {
@@ -417,7 +422,7 @@ TEST(TranscodeKernels, UnusualUnitsAtEveryPosition) {
     if (FastLevels().empty()) GTEST_SKIP() << "no kernels on this processor";
     for (const UnitDamage& damage : kUnitDamage) {
         SCOPED_TRACE(std::string(OpName(damage.op)) + ", " + damage.what);
-        std::vector<uint32_t> points = CodePoints(kScripts[4], 70, 5);
+        std::vector<uint32_t> points = CodePoints(ScriptNamed("chinese"), 70, 5);
         for (size_t at = 0; at <= points.size(); ++at) {
             Bytes source = SourceOf(
                 damage.op,

@@ -102,7 +102,7 @@ __attribute__((target("avx2"))) size_t Utf8ToUtf32(const uint8_t* source, size_t
 }  // namespace avx2
 
 const TranscodeBlocks kTranscodeBlocksAvx2 = {
-    avx2::AsciiBytesToBytes, avx2::AsciiBytesToBytes, avx2::Utf16ToUtf8,
+    avx2::AsciiBytesToBytes, avx2::AsciiBytesToBytes, avx2::AsciiBytesToBytes, avx2::Utf16ToUtf8,
     avx2::Utf32ToUtf8,       avx2::Utf8ToUtf16,       avx2::Utf8ToUtf32,
 };
 

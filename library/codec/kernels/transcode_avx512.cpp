@@ -426,6 +426,18 @@ OVIX_AVX512 size_t Utf32ToUtf8(const uint32_t* source, size_t length, uint8_t* d
     return i;
 }
 
+OVIX_AVX512 size_t AsciiBytes(const uint8_t* source, size_t length, uint8_t* dest, size_t room,
+                              size_t* written) {
+    size_t i = 0;
+    __m512i ascii;
+    while (length - i >= 64 && room - i >= 64 && Ascii64(source + i, &ascii)) {
+        _mm512_storeu_si512(dest + i, ascii);
+        i += 64;
+    }
+    *written += i;
+    return i;
+}
+
 OVIX_AVX512 size_t Latin1ToUtf8(const uint8_t* source, size_t length, uint8_t* dest, size_t room,
                                 size_t* written) {
     size_t i = 0, w = 0;
@@ -449,8 +461,8 @@ OVIX_AVX512 size_t Latin1ToUtf8(const uint8_t* source, size_t length, uint8_t* d
 }  // namespace avx512
 
 const TranscodeBlocks kTranscodeBlocksAvx512 = {
-    avx512::Latin1ToUtf8, avx512::Utf8ToLatin1, avx512::Utf16ToUtf8,
-    avx512::Utf32ToUtf8,  avx512::Utf8ToUtf16,  avx512::Utf8ToUtf32,
+    avx512::AsciiBytes,  avx512::Latin1ToUtf8, avx512::Utf8ToLatin1, avx512::Utf16ToUtf8,
+    avx512::Utf32ToUtf8, avx512::Utf8ToUtf16,  avx512::Utf8ToUtf32,
 };
 
 bool TranscodeAvx512Usable() {

@@ -15,6 +15,10 @@
 namespace ovix::kernels {
 
 struct TranscodeBlocks {
+    // Runs of ASCII from bytes to bytes: what both Latin-1 conversions may do with a map
+    // hook, which sees every other character on its own.
+    size_t (*asciiBytes)(const uint8_t* source, size_t length, uint8_t* dest, size_t room,
+                         size_t* written);
     // Latin-1 without a map hook.
     size_t (*latin1ToUtf8)(const uint8_t* source, size_t length, uint8_t* dest, size_t room,
                            size_t* written);

@@ -262,8 +262,8 @@ const Unit* EncodeBlock(size_t (*block)(const Unit*, size_t, uint8_t*, size_t, s
 int32_t Latin1ToUTF8At(KernelLevel level, const uint8_t* source, uint32_t sourceLength, char* dest,
                        uint32_t destSize, CharacterMap map) {
     const TranscodeBlocks* blocks = TranscodeBlocksFor(level);
-    // The hook sees each character on its own, in order: no block kernel with a hook.
-    auto block = blocks != nullptr && map.call == nullptr ? blocks->latin1ToUtf8 : nullptr;
+    // The hook sees each character on its own, in order: with one, only ASCII in blocks.
+    auto block = blocks == nullptr ? nullptr : map.call ? blocks->asciiBytes : blocks->latin1ToUtf8;
     UTF8Output out(dest, destSize);
     const uint8_t* end = source + sourceLength;
     Pacing pacing(source);
@@ -288,7 +288,7 @@ int32_t Latin1ToUTF8At(KernelLevel level, const uint8_t* source, uint32_t source
 int32_t UTF8ToLatin1At(KernelLevel level, const char* source, uint32_t sourceLength, uint8_t* dest,
                        uint32_t destSize, CharacterMap map) {
     const TranscodeBlocks* blocks = TranscodeBlocksFor(level);
-    auto block = blocks != nullptr && map.call == nullptr ? blocks->utf8ToLatin1 : nullptr;
+    auto block = blocks == nullptr ? nullptr : map.call ? blocks->asciiBytes : blocks->utf8ToLatin1;
     Latin1Sink sink(dest, destSize, map);
     return DecodeUTF8(source, sourceLength, sink, nullptr, block);
 }

@@ -103,7 +103,7 @@ size_t Utf8ToUtf32(const uint8_t* source, size_t length, uint32_t* dest, size_t 
 }  // namespace sse2
 
 const TranscodeBlocks kTranscodeBlocksSse2 = {
-    sse2::AsciiBytesToBytes, sse2::AsciiBytesToBytes, sse2::Utf16ToUtf8,
+    sse2::AsciiBytesToBytes, sse2::AsciiBytesToBytes, sse2::AsciiBytesToBytes, sse2::Utf16ToUtf8,
     sse2::Utf32ToUtf8,       sse2::Utf8ToUtf16,       sse2::Utf8ToUtf32,
 };
 
