@@ -17,10 +17,10 @@ bool IsTrail(char byte) {
     return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
 }
 
-// Where the counting stands. The range of the chart in use is held apart from its entry
-// so that the loop over a chunk compares registers; `previous` is the chart used before
-// it, which text that alternates between two scripts comes back to without asking the
-// library. An entry whose count is 0 holds no chart yet, and matches nothing.
+// Where the counting stands. `previous` is the chart used before the one in use, which
+// text that alternates between two scripts (words and the blanks between them) comes
+// back to without asking the library. An entry whose count is 0 holds no chart yet, and
+// matches nothing.
 struct Tally {
     struct OvixIFace* ovix;
     ChartCount* table;
