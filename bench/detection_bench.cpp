@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
     for (const BenchText& text : texts) {
         AddDetect(text.name, text.utf8, true);
     }
-    AddDetect("Latin-1", std::string(latin1Texts[0].latin1.begin(), latin1Texts[0].latin1.end()),
-              false);
+    const std::string latin1(latin1Texts[0].latin1.begin(), latin1Texts[0].latin1.end());
+    AddDetect("Latin-1", latin1, false);
     size_t largest = 0;
     for (const BenchText& text : texts) {
         largest = std::max(largest, text.utf32.size() * 4);

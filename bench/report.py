@@ -60,7 +60,8 @@ def table(found):
         ratio = "–"
         if "ovix" in row and peers:
             best, name = max(peers)
-            ratio = f"{row['ovix'][0] / best:.2f}× ({name})"
+            share = row["ovix"][0] / best
+            ratio = f"{share:.2f}× ({name})" if share >= 0.1 else f"{share:.2g}× ({name})"
         lines.append(f"| {operation} | {text} | {unit} | " + " | ".join(cells) + f" | {ratio} |")
     return "\n".join(lines)
 

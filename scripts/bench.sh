@@ -4,7 +4,7 @@
 # to the fastest peer: build/bench/results.md (the JSON of every suite lies beside it
 # in build/bench/results/).
 #   bench.sh [SUITE...]    suites: transcoders detection lengths characters strings
-# BENCH_MIN_TIME (seconds per measurement, default 0.1) and BENCH_REPETITIONS (default
+# BENCH_MIN_TIME (seconds per measurement, default 0.05) and BENCH_REPETITIONS (default
 # 3; the table shows the median) trade time for steadiness.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +24,7 @@ jsons=()
 for suite in "${suites[@]}"; do
     echo "Running $suite"
     json=$build/results/$suite.json
-    "$build/bin/bench_$suite" --benchmark_min_time="${BENCH_MIN_TIME:-0.1}" \
+    "$build/bin/bench_$suite" --benchmark_min_time="${BENCH_MIN_TIME:-0.05}" \
         --benchmark_repetitions="${BENCH_REPETITIONS:-3}" \
         --benchmark_report_aggregates_only=true \
         --benchmark_out="$json" --benchmark_out_format=json >"$build/results/$suite.txt"

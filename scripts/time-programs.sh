@@ -68,9 +68,8 @@ compare() {
     while [ $# -gt 0 ]; do
         args+=(-n "$1" "$2")
         # Peak resident memory of one run, in KiB.
-        local peak
-        peak=$( { /usr/bin/time -f '%M' bash -c "$2" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-        echo "$1 $peak" >>"$memory"
+        /usr/bin/time -o "$results/peak" -f '%M' bash -c "$2" >/dev/null
+        echo "$1 $(tail -1 "$results/peak")" >>"$memory"
         shift 2
     done
     echo "Timing $name"
