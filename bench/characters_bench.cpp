@@ -2,11 +2,11 @@
 // against ICU, utf8proc and flat tables indexed by code point (the plain way to answer
 // from a table). Rates are lookups per second, over random assigned code points and
 // over ASCII.
+#include <unicode/uchar.h>
+
 #include "check.h"
 #include "ovix.h"
 #include "register.h"
-
-#include <unicode/uchar.h>
 #ifdef OVIX_BENCH_UTF8PROC
 #include <utf8proc.h>
 #endif
@@ -77,7 +77,9 @@ FlatTables MakeFlatTables() {
     return tables;
 }
 
-bool InCodeSpace(CodePoint cp) { return cp >= 0 && cp < kCodeSpaceEnd; }
+bool InCodeSpace(CodePoint cp) {
+    return cp >= 0 && cp < kCodeSpaceEnd;
+}
 
 bool FlatInCategories(const FlatTables& tables, CodePoint cp, uint32_t mask) {
     return InCodeSpace(cp) && ((1u << tables.category[static_cast<size_t>(cp)]) & mask) != 0;
@@ -128,17 +130,20 @@ void AddCategoryTest(const char* operation, const Sample& sample, const FlatTabl
                      Ovix ovix, Icu icu, uint32_t mask, [[maybe_unused]] uint32_t utf8procMask) {
     auto ours = [ovix](CodePoint cp) { return ovix(cp) != 0; };
     AddLookup(operation, sample, "ovix", ours, ours, true);
-    AddLookup(operation, sample, "ICU", ours, [icu](CodePoint cp) { return icu(cp) != 0; }, false);
+    AddLookup(
+        operation, sample, "ICU", ours, [icu](CodePoint cp) { return icu(cp) != 0; }, false);
 #ifdef OVIX_BENCH_UTF8PROC
-    AddLookup(operation, sample, "utf8proc", ours,
-              [utf8procMask](CodePoint cp) {
-                  return ((1u << utf8proc_category(cp)) & utf8procMask) != 0;
-              },
-              false);
+    AddLookup(
+        operation, sample, "utf8proc", ours,
+        [utf8procMask](CodePoint cp) {
+            return ((1u << utf8proc_category(cp)) & utf8procMask) != 0;
+        },
+        false);
 #endif
     const FlatTables* flat = &tables;
-    AddLookup(operation, sample, "naive", ours,
-              [flat, mask](CodePoint cp) { return FlatInCategories(*flat, cp, mask); }, true);
+    AddLookup(
+        operation, sample, "naive", ours,
+        [flat, mask](CodePoint cp) { return FlatInCategories(*flat, cp, mask); }, true);
 }
 
 constexpr uint32_t Bits(int first, int last) {
@@ -179,17 +184,17 @@ void AddCategoryTests(const Sample& sample, const FlatTables& tables) {
 }
 
 template <typename Ovix, typename Icu>
-void AddCaseMapping(const char* operation, const Sample& sample,
-                    const std::vector<CodePoint>& flat, Ovix ovix, Icu icu,
-                    [[maybe_unused]] CodePoint (*utf8proc)(CodePoint)) {
+void AddCaseMapping(const char* operation, const Sample& sample, const std::vector<CodePoint>& flat,
+                    Ovix ovix, Icu icu, [[maybe_unused]] CodePoint (*utf8proc)(CodePoint)) {
     AddLookup(operation, sample, "ovix", ovix, ovix, true);
     AddLookup(operation, sample, "ICU", ovix, icu, false);
 #ifdef OVIX_BENCH_UTF8PROC
     AddLookup(operation, sample, "utf8proc", ovix, utf8proc, false);
 #endif
     const CodePoint* table = flat.data();
-    AddLookup(operation, sample, "naive", ovix,
-              [table](CodePoint cp) { return InCodeSpace(cp) ? table[cp] : 0xFFFD; }, true);
+    AddLookup(
+        operation, sample, "naive", ovix,
+        [table](CodePoint cp) { return InCodeSpace(cp) ? table[cp] : 0xFFFD; }, true);
 }
 
 void AddCaseMappings(const Sample& sample, const FlatTables& tables) {
@@ -247,8 +252,9 @@ void AddCodeCharts(const Sample& sample, const FlatTables& tables) {
         return sum;
     });
     const FlatTables* flat = &tables;
-    AddLookup("GetCodeChart", sample, "naive", ours,
-              [flat](CodePoint cp) { return FlatChart(*flat, cp); }, true);
+    AddLookup(
+        "GetCodeChart", sample, "naive", ours,
+        [flat](CodePoint cp) { return FlatChart(*flat, cp); }, true);
 }
 
 }  // namespace

@@ -2,18 +2,18 @@
 // ICU's UTF-8 validation (its preflight, which fails on malformed text) and a plain
 // scan; SwapByteOrder of big-endian UTF-16 and UTF-32 against iconv and a plain loop.
 // Rates are bytes of input per second.
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
 #include "conversion.h"
 #include "corpora.h"
 #include "counted.h"
 #include "naive_codec.h"
 #include "ovix.h"
 #include "peers.h"
-
-#include <unicode/ustring.h>
-
-#include <algorithm>
-#include <cstring>
-#include <deque>
 
 namespace {
 
@@ -52,7 +52,8 @@ void AddSwap(const std::string& name, std::span<const uint8_t> littleEndian, siz
              iconv_t toLittle, std::deque<std::vector<uint8_t>>* buffers,
              std::vector<uint8_t>* output) {
     size_t bytes = littleEndian.size();
-    std::vector<uint8_t>& bigEndian = buffers->emplace_back(littleEndian.begin(), littleEndian.end());
+    std::vector<uint8_t>& bigEndian =
+        buffers->emplace_back(littleEndian.begin(), littleEndian.end());
     auto swap = unitBytes == 2 ? NaiveSwap16 : NaiveSwap32;
     swap(bigEndian.data(), bytes);
     EncodingId encoding = unitBytes == 2 ? ENC_UTF16BE : ENC_UTF32BE;
@@ -61,10 +62,11 @@ void AddSwap(const std::string& name, std::span<const uint8_t> littleEndian, siz
 
     std::vector<uint8_t>& ours = buffers->emplace_back(bigEndian);
     RequireConversion(BenchName(operation, name, "ovix"), littleEndian, output,
-                  [source, bytes, encoding](uint8_t* dest, size_t) {
-                      std::memcpy(dest, source, bytes);
-                      return SwapByteOrder(dest, dest + bytes, encoding) == 0 ? bytes : SIZE_MAX;
-                  });
+                      [source, bytes, encoding](uint8_t* dest, size_t) {
+                          std::memcpy(dest, source, bytes);
+                          return SwapByteOrder(dest, dest + bytes, encoding) == 0 ? bytes
+                                                                                  : SIZE_MAX;
+                      });
     uint8_t* work = ours.data();
     AddThroughput(operation, name, "ovix", static_cast<int64_t>(bytes),
                   [work, bytes, encoding] { return SwapByteOrder(work, work + bytes, encoding); });
@@ -76,11 +78,11 @@ void AddSwap(const std::string& name, std::span<const uint8_t> littleEndian, siz
 
     std::vector<uint8_t>& plain = buffers->emplace_back(bigEndian);
     RequireConversion(BenchName(operation, name, "naive"), littleEndian, output,
-                  [source, bytes, swap](uint8_t* dest, size_t) {
-                      std::memcpy(dest, source, bytes);
-                      swap(dest, bytes);
-                      return bytes;
-                  });
+                      [source, bytes, swap](uint8_t* dest, size_t) {
+                          std::memcpy(dest, source, bytes);
+                          swap(dest, bytes);
+                          return bytes;
+                      });
     uint8_t* naiveWork = plain.data();
     AddThroughput(operation, name, "naive", static_cast<int64_t>(bytes), [naiveWork, bytes, swap] {
         swap(naiveWork, bytes);

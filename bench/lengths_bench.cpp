@@ -1,12 +1,12 @@
 // Counting characters of UTF-8: UTF8StrLen (to the terminator) and UTF8CountBetween
 // (between two pointers) against ICU's preflight, glibc's mbstowcs, utf8proc and a
 // plain loop. Rates are bytes of input per second.
+#include <unicode/ustring.h>
+
 #include "corpora.h"
 #include "counted.h"
 #include "naive_codec.h"
 #include "ovix.h"
-
-#include <unicode/ustring.h>
 #ifdef OVIX_BENCH_UTF8PROC
 #include <utf8proc.h>
 #endif

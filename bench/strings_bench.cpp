@@ -2,6 +2,10 @@
 // case mapping, comparison without case and search against glibc (on ASCII, where its
 // functions mean the same), and pattern matching against fnmatch. Every peer also
 // meets a plain one-character-at-a-time loop. Rates are bytes of input per second.
+#include <fnmatch.h>
+#include <strings.h>
+#include <unicode/ucasemap.h>
+
 #include "check.h"
 #include "conversion.h"
 #include "corpora.h"
@@ -9,10 +13,6 @@
 #include "naive_strings.h"
 #include "ovix.h"
 #include "register.h"
-
-#include <fnmatch.h>
-#include <strings.h>
-#include <unicode/ucasemap.h>
 #ifdef OVIX_BENCH_UTF8PROC
 #include <utf8proc.h>
 #endif
@@ -140,40 +140,38 @@ void AddCaseConversion(const CaseOperation& operation, const Strings* input,
     auto icu = operation.icu;
     AddConversion(operation.name, input->name, "ICU", bytes, AsBytes(expected), output,
                   [=](uint8_t* dest, size_t destBytes) {
-                      return EachString(*input, dest, destBytes,
-                                        [=](const char* s, size_t length, uint8_t* to, size_t room) {
-                                            UErrorCode status = U_ZERO_ERROR;
-                                            int32_t written =
-                                                icu(caseMap, reinterpret_cast<char*>(to),
+                      return EachString(
+                          *input, dest, destBytes,
+                          [=](const char* s, size_t length, uint8_t* to, size_t room) {
+                              UErrorCode status = U_ZERO_ERROR;
+                              int32_t written = icu(caseMap, reinterpret_cast<char*>(to),
                                                     static_cast<int32_t>(room), s,
                                                     static_cast<int32_t>(length), &status);
-                                            return U_FAILURE(status) ? SIZE_MAX
-                                                                     : static_cast<size_t>(written);
-                                        });
+                              return U_FAILURE(status) ? SIZE_MAX : static_cast<size_t>(written);
+                          });
                   });
 #ifdef OVIX_BENCH_UTF8PROC
     auto map = operation.perCharacter;
     AddConversion(
         operation.name, input->name, "utf8proc", bytes, AsBytes(expected), output,
         [=](uint8_t* dest, size_t destBytes) {
-            return EachString(*input, dest, destBytes,
-                              [=](const char* s, size_t length, uint8_t* to, size_t) {
-                                  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s);
-                                  size_t written = 0;
-                                  while (length > 0) {
-                                      utf8proc_int32_t cp;
-                                      utf8proc_ssize_t used = utf8proc_iterate(
-                                          p, static_cast<utf8proc_ssize_t>(length), &cp);
-                                      if (used <= 0) {
-                                          return SIZE_MAX;
-                                      }
-                                      p += used;
-                                      length -= static_cast<size_t>(used);
-                                      written += static_cast<size_t>(
-                                          utf8proc_encode_char(map(cp), to + written));
-                                  }
-                                  return written;
-                              });
+            return EachString(
+                *input, dest, destBytes, [=](const char* s, size_t length, uint8_t* to, size_t) {
+                    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s);
+                    size_t written = 0;
+                    while (length > 0) {
+                        utf8proc_int32_t cp;
+                        utf8proc_ssize_t used =
+                            utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(length), &cp);
+                        if (used <= 0) {
+                            return SIZE_MAX;
+                        }
+                        p += used;
+                        length -= static_cast<size_t>(used);
+                        written += static_cast<size_t>(utf8proc_encode_char(map(cp), to + written));
+                    }
+                    return written;
+                });
         });
 #endif
     auto naive = operation.naive;
@@ -215,8 +213,7 @@ void AddStrICmp(const BenchText& text, std::deque<std::string>* keep) {
 void AddStrStr(const BenchText& text, bool ignoreCase, std::deque<std::string>* keep) {
     const char* cut = UTF8MoveChars(text.utf8.c_str(), 6);
     const char* tail = UTF8MoveChars(cut, 3);
-    std::string needle = std::string(text.utf8.c_str(), cut) + "~" +
-                         std::string(cut, tail);
+    std::string needle = std::string(text.utf8.c_str(), cut) + "~" + std::string(cut, tail);
     Require(text.utf8.find('~') == std::string::npos, "a corpus holds the byte ~");
     const std::string& haystack = keep->emplace_back(text.utf8 + needle);
     if (ignoreCase) {
@@ -248,7 +245,7 @@ struct NameList {
 };
 
 NameList MakeNames(bool mixedCase) {
-    static const char* const kWords[] = {"report", "notes", "image", "Draft", "main",
+    static const char* const kWords[] = {"report", "notes",  "image", "Draft",  "main",
                                          "budget", "kernel", "zebra", "Letter", "index"};
     static const char* const kExtensions[] = {"txt", "md", "png", "cpp", "TXT"};
     NameList list;
@@ -276,9 +273,9 @@ void AddPattern(const NameList& list, const char* pattern, bool nocase) {
     uint64_t expected = 0;
     for (const char* name : list.names) {
         bool ours = WholeMatch(name, pattern, ovixCase);
-        Require(ours == (fnmatch(pattern, name, flags) == 0),
-                std::string("UTF8MatchPattern and fnmatch disagree on ") + pattern + " and " +
-                    name);
+        Require(
+            ours == (fnmatch(pattern, name, flags) == 0),
+            std::string("UTF8MatchPattern and fnmatch disagree on ") + pattern + " and " + name);
         expected += ours;
     }
     std::string input = std::string(pattern) + (nocase ? " nocase" : "");
@@ -292,9 +289,8 @@ void AddPattern(const NameList& list, const char* pattern, bool nocase) {
                        return count;
                    });
     };
-    add("ovix", [pattern, ovixCase](const char* name) {
-        return WholeMatch(name, pattern, ovixCase);
-    });
+    add("ovix",
+        [pattern, ovixCase](const char* name) { return WholeMatch(name, pattern, ovixCase); });
     add("libc", [pattern, flags](const char* name) { return fnmatch(pattern, name, flags) == 0; });
     add("naive", [pattern, nocase](const char* name) { return NaiveGlob(pattern, name, nocase); });
 }

@@ -1,5 +1,7 @@
 // The six buffer transcoders against ICU, iconv, utf8proc and a plain loop, on each
 // script and on ASCII. Rates are bytes of input per second.
+#include <unicode/ustring.h>
+
 #include "check.h"
 #include "conversion.h"
 #include "corpora.h"
@@ -7,8 +9,6 @@
 #include "ovix.h"
 #include "peers.h"
 #include "register.h"
-
-#include <unicode/ustring.h>
 #ifdef OVIX_BENCH_UTF8PROC
 #include <utf8proc.h>
 #endif
@@ -26,9 +26,13 @@ size_t FromIcuLength(int32_t length, UErrorCode status, size_t unitBytes) {
     return U_FAILURE(status) ? SIZE_MAX : static_cast<size_t>(length) * unitBytes;
 }
 
-uint32_t Cap(size_t n) { return static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX)); }
+uint32_t Cap(size_t n) {
+    return static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX));
+}
 
-int32_t IcuCap(size_t n) { return static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)); }
+int32_t IcuCap(size_t n) {
+    return static_cast<int32_t>(std::min<size_t>(n, INT32_MAX));
+}
 
 struct Peers {
     IcuConversion icuUtf8ToUtf32;
@@ -44,16 +48,11 @@ struct Peers {
 };
 
 Peers OpenPeers() {
-    return Peers{OpenIcuConversion("UTF-8", "UTF-32LE"),
-                 OpenIcuConversion("UTF-32LE", "UTF-8"),
-                 OpenIcuConversion("ISO-8859-1", "UTF-8"),
-                 OpenIcuConversion("UTF-8", "ISO-8859-1"),
-                 OpenIconv("UTF-8", "UTF-16LE"),
-                 OpenIconv("UTF-16LE", "UTF-8"),
-                 OpenIconv("UTF-8", "UTF-32LE"),
-                 OpenIconv("UTF-32LE", "UTF-8"),
-                 OpenIconv("ISO-8859-1", "UTF-8"),
-                 OpenIconv("UTF-8", "ISO-8859-1")};
+    return Peers{OpenIcuConversion("UTF-8", "UTF-32LE"),   OpenIcuConversion("UTF-32LE", "UTF-8"),
+                 OpenIcuConversion("ISO-8859-1", "UTF-8"), OpenIcuConversion("UTF-8", "ISO-8859-1"),
+                 OpenIconv("UTF-8", "UTF-16LE"),           OpenIconv("UTF-16LE", "UTF-8"),
+                 OpenIconv("UTF-8", "UTF-32LE"),           OpenIconv("UTF-32LE", "UTF-8"),
+                 OpenIconv("ISO-8859-1", "UTF-8"),         OpenIconv("UTF-8", "ISO-8859-1")};
 }
 
 void ClosePeers(Peers* peers) {
@@ -76,8 +75,8 @@ void AddUtf8ToUtf16(const BenchText& text, const Peers& peers, std::vector<uint8
     };
     add("ovix", [=](uint8_t* dest, size_t room) {
         const char* stop;
-        return FromResult(UTF8ToUTF16(source, Cap(bytes),
-                                      reinterpret_cast<uint16_t*>(dest), Cap(room / 2), &stop));
+        return FromResult(UTF8ToUTF16(source, Cap(bytes), reinterpret_cast<uint16_t*>(dest),
+                                      Cap(room / 2), &stop));
     });
     add("ICU", [=](uint8_t* dest, size_t room) {
         UErrorCode status = U_ZERO_ERROR;
@@ -100,8 +99,8 @@ void AddUtf16ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8
     const uint16_t* source = text.utf16.data();
     size_t units = text.utf16.size();
     auto add = [&](const char* implementation, Conversion convert) {
-        AddConversion("UTF16ToUTF8", text.name, implementation, units * 2, AsBytes(text.utf8),
-                      out, std::move(convert));
+        AddConversion("UTF16ToUTF8", text.name, implementation, units * 2, AsBytes(text.utf8), out,
+                      std::move(convert));
     };
     add("ovix", [=](uint8_t* dest, size_t room) {
         const uint16_t* stop;
@@ -133,13 +132,12 @@ void AddUtf8ToUtf32(const BenchText& text, const Peers& peers, std::vector<uint8
     };
     add("ovix", [=](uint8_t* dest, size_t room) {
         const char* stop;
-        return FromResult(UTF8ToUTF32(source, Cap(bytes),
-                                      reinterpret_cast<uint32_t*>(dest), Cap(room / 4), &stop));
+        return FromResult(UTF8ToUTF32(source, Cap(bytes), reinterpret_cast<uint32_t*>(dest),
+                                      Cap(room / 4), &stop));
     });
     IcuConversion icu = peers.icuUtf8ToUtf32;
-    add("ICU", [=](uint8_t* dest, size_t room) {
-        return IcuConvert(icu, source, bytes, dest, room);
-    });
+    add("ICU",
+        [=](uint8_t* dest, size_t room) { return IcuConvert(icu, source, bytes, dest, room); });
     iconv_t handle = peers.utf8ToUtf32;
     add("iconv", [=](uint8_t* dest, size_t room) {
         return IconvConvert(handle, source, bytes, dest, room);
@@ -172,8 +170,8 @@ void AddUtf32ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8
     const uint32_t* source = text.utf32.data();
     size_t count = text.utf32.size();
     auto add = [&](const char* implementation, Conversion convert) {
-        AddConversion("UTF32ToUTF8", text.name, implementation, count * 4, AsBytes(text.utf8),
-                      out, std::move(convert));
+        AddConversion("UTF32ToUTF8", text.name, implementation, count * 4, AsBytes(text.utf8), out,
+                      std::move(convert));
     };
     add("ovix", [=](uint8_t* dest, size_t room) {
         const uint32_t* stop;
@@ -181,9 +179,8 @@ void AddUtf32ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8
             UTF32ToUTF8(source, Cap(count), reinterpret_cast<char*>(dest), Cap(room), &stop));
     });
     IcuConversion icu = peers.icuUtf32ToUtf8;
-    add("ICU", [=](uint8_t* dest, size_t room) {
-        return IcuConvert(icu, source, count * 4, dest, room);
-    });
+    add("ICU",
+        [=](uint8_t* dest, size_t room) { return IcuConvert(icu, source, count * 4, dest, room); });
     iconv_t handle = peers.utf32ToUtf8;
     add("iconv", [=](uint8_t* dest, size_t room) {
         return IconvConvert(handle, source, count * 4, dest, room);
@@ -192,8 +189,8 @@ void AddUtf32ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8
     add("utf8proc", [=](uint8_t* dest, size_t) {
         size_t written = 0;
         for (size_t i = 0; i < count; ++i) {
-            written += static_cast<size_t>(utf8proc_encode_char(
-                static_cast<utf8proc_int32_t>(source[i]), dest + written));
+            written += static_cast<size_t>(
+                utf8proc_encode_char(static_cast<utf8proc_int32_t>(source[i]), dest + written));
         }
         return written;
     });
@@ -215,9 +212,8 @@ void AddLatin1ToUtf8(const Latin1Text& text, const Peers& peers, std::vector<uin
             Latin1ToUTF8(source, Cap(bytes), reinterpret_cast<char*>(dest), Cap(room), nullptr));
     });
     IcuConversion icu = peers.icuLatin1ToUtf8;
-    add("ICU", [=](uint8_t* dest, size_t room) {
-        return IcuConvert(icu, source, bytes, dest, room);
-    });
+    add("ICU",
+        [=](uint8_t* dest, size_t room) { return IcuConvert(icu, source, bytes, dest, room); });
     iconv_t handle = peers.latin1ToUtf8;
     add("iconv", [=](uint8_t* dest, size_t room) {
         return IconvConvert(handle, source, bytes, dest, room);
@@ -231,23 +227,20 @@ void AddUtf8ToLatin1(const Latin1Text& text, const Peers& peers, std::vector<uin
     const char* source = text.utf8.data();
     size_t bytes = text.utf8.size();
     auto add = [&](const char* implementation, Conversion convert) {
-        AddConversion("UTF8ToLatin1", text.name, implementation, bytes, AsBytes(text.latin1),
-                      out, std::move(convert));
+        AddConversion("UTF8ToLatin1", text.name, implementation, bytes, AsBytes(text.latin1), out,
+                      std::move(convert));
     };
     add("ovix", [=](uint8_t* dest, size_t room) {
         return FromResult(UTF8ToLatin1(source, Cap(bytes), dest, Cap(room), nullptr));
     });
     IcuConversion icu = peers.icuUtf8ToLatin1;
-    add("ICU", [=](uint8_t* dest, size_t room) {
-        return IcuConvert(icu, source, bytes, dest, room);
-    });
+    add("ICU",
+        [=](uint8_t* dest, size_t room) { return IcuConvert(icu, source, bytes, dest, room); });
     iconv_t handle = peers.utf8ToLatin1;
     add("iconv", [=](uint8_t* dest, size_t room) {
         return IconvConvert(handle, source, bytes, dest, room);
     });
-    add("naive", [=](uint8_t* dest, size_t) {
-        return NaiveUtf8ToLatin1(source, bytes, dest);
-    });
+    add("naive", [=](uint8_t* dest, size_t) { return NaiveUtf8ToLatin1(source, bytes, dest); });
 }
 
 }  // namespace

@@ -1,18 +1,18 @@
 #include "conversion.h"
 
+#include <algorithm>
+
 #include "check.h"
 #include "register.h"
-
-#include <algorithm>
 
 void RequireConversion(const std::string& name, std::span<const uint8_t> expected,
                        std::vector<uint8_t>* output, const Conversion& convert) {
     size_t written = convert(output->data(), output->size());
     Require(written != SIZE_MAX, name + " failed on input that the library converts");
-    Require(written == expected.size() &&
-                std::equal(expected.begin(), expected.end(), output->begin()),
-            name + " wrote " + std::to_string(written) + " bytes that differ from the " +
-                std::to_string(expected.size()) + " expected");
+    Require(
+        written == expected.size() && std::equal(expected.begin(), expected.end(), output->begin()),
+        name + " wrote " + std::to_string(written) + " bytes that differ from the " +
+            std::to_string(expected.size()) + " expected");
 }
 
 void AddConversion(const std::string& operation, const std::string& input,

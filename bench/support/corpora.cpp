@@ -1,10 +1,10 @@
 #include "corpora.h"
 
-#include "check.h"
-#include "naive_codec.h"
-
 #include <fstream>
 #include <iterator>
+
+#include "check.h"
+#include "naive_codec.h"
 
 namespace {
 
@@ -79,14 +79,14 @@ std::vector<uint8_t> Accented(const std::string& ascii) {
         uint8_t out = c;
         if (c == 'a' || c == 'e' || c == 'o' || c == 'u') {
             switch (++vowels % 5) {
-            case 1:
-                out = c == 'a' ? 0xE0 : c == 'e' ? 0xE9 : c == 'o' ? 0xF4 : 0xFC;
-                break;
-            case 3:
-                out = c == 'a' ? 0xE4 : c == 'e' ? 0xEB : c == 'o' ? 0xF6 : 0xFB;
-                break;
-            default:
-                break;
+                case 1:
+                    out = c == 'a' ? 0xE0 : c == 'e' ? 0xE9 : c == 'o' ? 0xF4 : 0xFC;
+                    break;
+                case 3:
+                    out = c == 'a' ? 0xE4 : c == 'e' ? 0xEB : c == 'o' ? 0xF6 : 0xFB;
+                    break;
+                default:
+                    break;
             }
         }
         latin1.push_back(out);

@@ -2,11 +2,11 @@
 // once and must answer what the library answers before it is timed.
 #pragma once
 
-#include "check.h"
-#include "register.h"
-
 #include <cstdint>
 #include <string>
+
+#include "check.h"
+#include "register.h"
 
 template <typename Body>
 void AddCounted(const std::string& operation, const std::string& input,

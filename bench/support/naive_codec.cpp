@@ -2,7 +2,9 @@
 
 namespace {
 
-bool IsTrail(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsTrail(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // Length of the character at p and its value in *cp; 0 when it is malformed.
 size_t DecodeOne(const unsigned char* p, const unsigned char* end, uint32_t* cp) {
@@ -65,7 +67,9 @@ size_t EncodeOne(uint32_t cp, char* out) {
     return 4;
 }
 
-const unsigned char* Bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+const unsigned char* Bytes(const char* s) {
+    return reinterpret_cast<const unsigned char*>(s);
+}
 
 }  // namespace
 

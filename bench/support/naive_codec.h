@@ -3,10 +3,10 @@
 // they stop and answer kNaiveError.
 #pragma once
 
-#include "ovix.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "ovix.h"
 
 inline constexpr size_t kNaiveError = SIZE_MAX;
 

@@ -1,8 +1,8 @@
 #include "naive_strings.h"
 
-#include "ovix.h"
-
 #include <cstdint>
+
+#include "ovix.h"
 
 namespace {
 
@@ -68,7 +68,9 @@ size_t MapText(const char* source, size_t length, char* dest, CodePoint (*map)(C
     return written;
 }
 
-const unsigned char* Bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+const unsigned char* Bytes(const char* s) {
+    return reinterpret_cast<const unsigned char*>(s);
+}
 
 unsigned char FoldAscii(unsigned char c, bool ignoreCase) {
     return ignoreCase && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;

@@ -26,5 +26,4 @@ size_t IcuConvert(const IcuConversion& conversion, const void* source, size_t by
 // iconv's names; one that iconv does not know stops the program.
 iconv_t OpenIconv(const char* from, const char* to);
 // Converts from the initial shift state.
-size_t IconvConvert(iconv_t handle, const void* source, size_t bytes, void* dest,
-                    size_t destBytes);
+size_t IconvConvert(iconv_t handle, const void* source, size_t bytes, void* dest, size_t destBytes);

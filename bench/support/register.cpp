@@ -1,9 +1,9 @@
 #include "register.h"
 
-#include "check.h"
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "check.h"
 
 std::string BenchName(const std::string& operation, const std::string& input,
                       const std::string& implementation) {

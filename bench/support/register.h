@@ -30,8 +30,7 @@ void AddThroughput(const std::string& operation, const std::string& input,
 // and is not timed.
 template <typename Prepare, typename Body>
 void AddInPlace(const std::string& operation, const std::string& input,
-                const std::string& implementation, int64_t inputBytes, Prepare prepare,
-                Body body) {
+                const std::string& implementation, int64_t inputBytes, Prepare prepare, Body body) {
     benchmark::RegisterBenchmark(BenchName(operation, input, implementation).c_str(),
                                  [inputBytes, prepare, body](benchmark::State& state) mutable {
                                      for (auto _ : state) {
