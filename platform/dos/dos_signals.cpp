@@ -29,6 +29,12 @@ void InstallInterruptHandler() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
+    // A break held back while the program was being started (the parent blocked it)
+    // is taken now and waits for the program's first look.
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
 }
 
 // Installed when a program that looks at break signals starts, so that a Ctrl-C

@@ -1,5 +1,7 @@
 #include "run_program.h"
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,9 +10,39 @@
 #include <filesystem>
 #include <fstream>
 
+namespace {
+
+// Runs in the child between fork and exec.
+bool SetUpStart(const StartConditions& conditions) {
+    if (conditions.permissionsApply && geteuid() == 0) {
+        // Capabilities outside the bounding set are not granted again by exec.
+        if (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0) {
+            return false;
+        }
+    }
+    if (conditions.breakPending) {
+        // The mask and the pending signal both survive exec.
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        if (sigprocmask(SIG_BLOCK, &interrupt, nullptr) != 0 || raise(SIGINT) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::vector<std::pair<std::string, std::string>>& environment,
                       unsigned deadlineSeconds) {
+    return RunProgramUnder({}, program, arguments, environment, deadlineSeconds);
+}
+
+ProgramRun RunProgramUnder(const StartConditions& conditions, const std::string& program,
+                           const std::vector<std::string>& arguments,
+                           const std::vector<std::pair<std::string, std::string>>& environment,
+                           unsigned deadlineSeconds) {
     ProgramRun run;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return run;
@@ -37,6 +69,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
+        if (!SetUpStart(conditions)) _exit(kStartConditionsUnavailable);
         // The timer outlives exec, and its signal, at its default, ends the program.
         signal(SIGALRM, SIG_DFL);
         alarm(deadlineSeconds);

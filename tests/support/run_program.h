@@ -21,6 +21,24 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const std::vector<std::pair<std::string, std::string>>& environment = {},
                       unsigned deadlineSeconds = kRunDeadlineSeconds);
 
+// How a program starts, beyond its arguments and environment.
+struct StartConditions {
+    // A Ctrl-C that arrived before the program could look at it: the child starts with
+    // the interrupt pending, held back until the program takes it.
+    bool breakPending = false;
+    // File permissions apply to the program even when the tests run as root: the child
+    // gives up the capabilities that override them.
+    bool permissionsApply = false;
+};
+
+// Exit code of a child that could not set up its start conditions.
+constexpr int kStartConditionsUnavailable = 126;
+
+ProgramRun RunProgramUnder(const StartConditions& conditions, const std::string& program,
+                           const std::vector<std::string>& arguments,
+                           const std::vector<std::pair<std::string, std::string>>& environment = {},
+                           unsigned deadlineSeconds = kRunDeadlineSeconds);
+
 // A fresh directory under the system's temporary directory, removed by the destructor.
 class TemporaryDirectory {
 public:

@@ -1,0 +1,99 @@
+// The Transcoder against sources and moments chosen to break it: each run ends with a
+// message and its exit code, and what it writes loses nothing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "hostile_inputs.h"
+#include "run_program.h"
+
+namespace {
+
+const std::string kTranscoder = TRANSCODER_PATH;
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(TranscoderHostile, ABreakBeforeTheArgumentsAreCheckedEndsTheRun) {
+    TemporaryDirectory directory;
+    std::string source = directory.Write("src", "text");
+    std::string destination = directory.path() + "/dst";
+    ProgramRun run = RunProgramUnder({.breakPending = true}, kTranscoder, {source, destination});
+    EXPECT_EQ(run.output, "***Break\n");
+    EXPECT_EQ(run.exitCode, 10);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+}
+
+TEST(TranscoderHostile, AnUnreadableSourceIsNamedWithItsFault) {
+    TemporaryDirectory directory;
+    std::string source = directory.Write("src", "text");
+    ASSERT_EQ(chmod(source.c_str(), 0), 0);
+    std::string destination = directory.path() + "/dst";
+    ProgramRun run =
+        RunProgramUnder({.permissionsApply = true}, kTranscoder, {source, destination});
+    if (run.exitCode == kStartConditionsUnavailable) GTEST_SKIP() << "cannot drop privileges";
+    EXPECT_EQ(run.output, "Unable to read in file \"" + source + "\" - file is read protected\n");
+    EXPECT_EQ(run.exitCode, 10);
+    EXPECT_FALSE(std::filesystem::exists(destination));
+}
+
+// Damaged UTF-8 is not taken for UTF-8: it is copied as it stands (or rendered byte
+// by byte), or refused where the destination encoding needs characters.
+TEST(TranscoderHostile, DecoderStressFileIsCopiedOrRefusedWhole) {
+    TemporaryDirectory directory;
+    const std::string stress = Utf8DecoderStress();
+    std::string source = directory.Write("src", stress);
+    const struct {
+        std::vector<std::string> options;
+        int exitCode;
+        bool copied;
+    } cases[] = {
+        {{}, 0, true},
+        {{"HTML"}, 0, false},
+        {{"OUTTYPE=UTF-16"}, 10, false},
+        {{"OUTTYPE=LATIN1"}, 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "UTF-8" : c.options.front());
+        std::string destination = directory.path() + "/dst";
+        std::filesystem::remove(destination);
+        std::vector<std::string> arguments = {source, destination};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ProgramRun run = RunProgram(kTranscoder, arguments);
+        EXPECT_FALSE(ShowsACrash(run.output)) << run.output;
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        if (c.copied) {
+            EXPECT_EQ(ReadWhole(destination), stress);
+        }
+    }
+}
+
+TEST(TranscoderHostile, RandomBytesEndWithAMessageAndAnExitCode) {
+    TemporaryDirectory directory;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        for (const std::string& bytes : RandomSources(seed)) {
+            for (const char* outType : {"UTF-8", "UTF-16", "LATIN1"}) {
+                SCOPED_TRACE(testing::Message()
+                             << "seed " << seed << ", " << bytes.size() << " bytes to " << outType);
+                std::string source = directory.Write("src", bytes);
+                std::string destination = directory.path() + "/dst";
+                ProgramRun run = RunProgram(
+                    kTranscoder, {source, destination, std::string("OUTTYPE=") + outType});
+                EXPECT_FALSE(ShowsACrash(run.output)) << run.output;
+                EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 10) << run.output;
+                EXPECT_FALSE(run.output.empty()) << "every run tells how it ended";
+                EXPECT_EQ(ReadWhole(source), bytes);
+            }
+        }
+    }
+}
+
+}  // namespace
