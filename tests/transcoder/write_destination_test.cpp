@@ -236,6 +236,39 @@ TEST_F(WriteDestinationTest, CharactersAcrossChunkLimits) {
                               Units(std::string(300, 'b')));
 }
 
+// Texts of many chunks, with characters of every length, come out whole wherever the
+// chunks and the batches of chunks that are written together happen to end.
+TEST_F(WriteDestinationTest, LongTextsInEveryMode) {
+    const std::string piece = "a\xC3\xA9" + kEuro + kGrin;
+    const std::string pieceLatin1 = "a\xE9\xBF\xBF";
+    const std::string pieceUnits = Units({0x61, 0xE9, 0x20AC, 0xD83D, 0xDE00});
+    for (size_t lead : {0, 1, 2, 3, 5, 77, 1023}) {
+        for (size_t pieces : {6553, 6554, 20000}) {
+            SCOPED_TRACE(testing::Message() << lead << " + " << pieces << " pieces");
+            std::string text(lead, 'z');
+            std::string latin1 = text;
+            std::string units = kMark + Units(text);
+            for (size_t i = 0; i < pieces; ++i) {
+                text += piece;
+                latin1 += pieceLatin1;
+                units += pieceUnits;
+            }
+            Outcome utf8 = Write(text, {}, true);
+            EXPECT_TRUE(utf8.result);
+            EXPECT_EQ(utf8.output, "Successful transcoding UTF-8 to UTF-8 ?!?!\n");
+            EXPECT_TRUE(utf8.file == text) << utf8.file.size() << " bytes written";
+            Outcome single = Write(text, {.latin1 = true}, true);
+            EXPECT_TRUE(single.result);
+            EXPECT_EQ(single.output, "Successful transcoding UTF-8 to Latin-1!\n");
+            EXPECT_TRUE(single.file == latin1) << single.file.size() << " bytes written";
+            Outcome utf16 = Write(text, {.utf16 = true}, true);
+            EXPECT_TRUE(utf16.result);
+            EXPECT_EQ(utf16.output, "Successful transcoding UTF-8 to UTF-16!\n");
+            EXPECT_TRUE(utf16.file == units) << utf16.file.size() << " bytes written";
+        }
+    }
+}
+
 // A conversion that fails keeps the chunks before it, which shows where chunks end.
 TEST_F(WriteDestinationTest, FailedChunkKeepsTheChunksBefore) {
     struct Case {
@@ -272,6 +305,17 @@ TEST_F(WriteDestinationTest, FailedChunkKeepsTheChunksBefore) {
          {.utf16 = true},
          std::string(126, 'a') + kGrin + "bb\xFF",
          kMark + Units(std::string(125, 'a')),
+         utf16Error},
+        // Chunks are written in batches; a failure still keeps every chunk before it.
+        {"many batches of single bytes",
+         {.latin1 = true},
+         std::string(200000, 'a') + "\x80z",
+         std::string(195 * 1024, 'a'),
+         latin1Error},
+        {"many batches of units",
+         {.utf16 = true},
+         std::string(70000, 'a') + "\x80",
+         kMark + Units(std::string(546 * 128, 'a')),
          utf16Error},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include "write_destination.h"
 
+#include <cstring>
+
 #include "dos.h"
 #include "dos_print.hpp"
 #include "exec.h"
@@ -14,6 +16,10 @@ constexpr uint32_t kByteChunk = 1024;
 constexpr uint32_t kUTF16Chunk = 128;
 constexpr uint32_t kWorkAreaBytes = 1024;
 constexpr uint32_t kWorkAreaUnits = kWorkAreaBytes / 2;
+// Converted chunks are gathered and handed to Write together: a call per chunk of 1 KiB
+// or less made the system calls cost more than the conversion. A batch is written
+// before the next chunk could overflow it, so every work area still holds 1024 bytes.
+constexpr uint32_t kBatchBytes = 64 * 1024;
 
 enum class OutputMode { kUTF8, kSingleByte, kUTF16 };
 
@@ -46,14 +52,21 @@ bool WriteBlock(BPTR file, const void* data, uint32_t size, Progress* progress) 
     return false;
 }
 
+// The chunks follow each other in the text, so a batch is a span of it.
 void WriteUTF8(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
                const char* text, const char* end, Progress* progress) {
-    for (const char* position = text; position < end;) {
-        const auto size =
-            static_cast<uint32_t>(Utf8ChunkEnd(ovix, position, end, kByteChunk) - position);
-        if (!WriteBlock(file, position, size, progress)) break;
-        position += size;
+    const char* batch = text;
+    bool writing = true;
+    for (const char* position = text; writing && position < end;) {
+        const char* next = Utf8ChunkEnd(ovix, position, end, kByteChunk);
+        if (next - batch > static_cast<long>(kBatchBytes)) {
+            writing = WriteBlock(file, batch, static_cast<uint32_t>(position - batch), progress);
+            batch = position;
+        }
+        position = next;
     }
+    if (writing && batch < end)
+        WriteBlock(file, batch, static_cast<uint32_t>(end - batch), progress);
     if (progress->writeFailed) {
         Printf("Error transcoding UTF-8 to UTF-8 ?!?!\n");
     } else if (progress->complete && settings.verbose) {
@@ -61,18 +74,46 @@ void WriteUTF8(struct OvixIFace* ovix, BPTR file, const DestinationSettings& set
     }
 }
 
+// Converted chunks waiting in the staging area for one Write.
+struct Batch {
+    BPTR file;
+    uint8_t* area;  // kBatchBytes
+    uint32_t used;
+};
+
+// The work area for the next chunk; the batch is written first when it would not fit.
+// Null after a failed Write.
+uint8_t* NextWorkArea(Batch* batch, Progress* progress) {
+    if (batch->used + kWorkAreaBytes > kBatchBytes) {
+        if (!WriteBlock(batch->file, batch->area, batch->used, progress)) return nullptr;
+        batch->used = 0;
+    }
+    return batch->area + batch->used;
+}
+
+// Writes what is gathered; false when the Write failed.
+bool Flush(Batch* batch, Progress* progress) {
+    if (batch->used == 0) return true;
+    bool written = WriteBlock(batch->file, batch->area, batch->used, progress);
+    batch->used = 0;
+    return written;
+}
+
 void WriteSingleByte(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
                      const char* text, const char* end, Progress* progress) {
     const char* name = SingleByteName(settings.outputIsoPart);
-    auto* work = static_cast<uint8_t*>(AllocVec(kWorkAreaBytes, MEMF_CLEAR));
-    if (work == nullptr) {
+    auto* area = static_cast<uint8_t*>(AllocVec(kBatchBytes, MEMF_CLEAR));
+    if (area == nullptr) {
         Printf("Unable to allocate buffer for transcoding UTF-8 to %s! Terminating.\n", name);
         progress->complete = false;
         return;
     }
     struct Hook* hook = settings.outputIsoPart != 0 ? settings.outputHook : nullptr;
+    Batch batch{file, area, 0};
     bool convertFailed = false;
     for (const char* position = text; position < end;) {
+        uint8_t* work = NextWorkArea(&batch, progress);
+        if (work == nullptr) break;
         const auto size =
             static_cast<uint32_t>(Utf8ChunkEnd(ovix, position, end, kByteChunk) - position);
         const int32_t converted =
@@ -83,49 +124,55 @@ void WriteSingleByte(struct OvixIFace* ovix, BPTR file, const DestinationSetting
             progress->complete = false;
             break;
         }
-        if (!WriteBlock(file, work, static_cast<uint32_t>(converted), progress)) break;
+        batch.used += static_cast<uint32_t>(converted);
     }
+    // The chunks converted before a failure stay written.
+    if (!progress->writeFailed) Flush(&batch, progress);
     if (progress->writeFailed || convertFailed) {
         Printf("Error transcoding UTF-8 to %s!\n", name);
     } else if (progress->complete && settings.verbose) {
         Printf("Successful transcoding UTF-8 to %s!\n", name);
     }
-    FreeVec(work);
+    FreeVec(area);
 }
 
 void WriteUTF16(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
                 const char* text, const char* end, Progress* progress) {
-    auto* work = static_cast<uint16_t*>(AllocVec(kWorkAreaBytes, MEMF_CLEAR));
-    if (work == nullptr) {
+    auto* area = static_cast<uint8_t*>(AllocVec(kBatchBytes, MEMF_CLEAR));
+    if (area == nullptr) {
         Printf("Unable to allocate buffer for transcoding UTF-8 to UTF-16! Terminating.\n");
         progress->complete = false;
         return;
     }
-    bool convertFailed = false;
     const uint16_t mark = 0xFEFF;
-    if (WriteBlock(file, &mark, sizeof mark, progress)) {
-        for (const char* position = text; position < end;) {
-            const auto size =
-                static_cast<uint32_t>(Utf8ChunkEnd(ovix, position, end, kUTF16Chunk) - position);
-            const char* next = position;
-            const int32_t converted =
-                ovix->UTF8ToUTF16(ovix, position, size, work, kWorkAreaUnits, &next);
-            // A conversion that does not move on would never end.
-            if (converted < 0 || next <= position || next > end) {
-                convertFailed = true;
-                progress->complete = false;
-                break;
-            }
-            position = next;
-            if (!WriteBlock(file, work, static_cast<uint32_t>(converted), progress)) break;
+    std::memcpy(area, &mark, sizeof mark);
+    // Whole units only, so every work area starts on a unit.
+    Batch batch{file, area, sizeof mark};
+    bool convertFailed = false;
+    for (const char* position = text; position < end;) {
+        uint8_t* work = NextWorkArea(&batch, progress);
+        if (work == nullptr) break;
+        const auto size =
+            static_cast<uint32_t>(Utf8ChunkEnd(ovix, position, end, kUTF16Chunk) - position);
+        const char* next = position;
+        const int32_t converted = ovix->UTF8ToUTF16(
+            ovix, position, size, reinterpret_cast<uint16_t*>(work), kWorkAreaUnits, &next);
+        // A conversion that does not move on would never end.
+        if (converted < 0 || next <= position || next > end) {
+            convertFailed = true;
+            progress->complete = false;
+            break;
         }
+        position = next;
+        batch.used += static_cast<uint32_t>(converted);
     }
+    if (!progress->writeFailed) Flush(&batch, progress);
     if (progress->writeFailed || convertFailed) {
         Printf("Error transcoding UTF-8 to UTF-16!\n");
     } else if (progress->complete && settings.verbose) {
         Printf("Successful transcoding UTF-8 to UTF-16!\n");
     }
-    FreeVec(work);
+    FreeVec(area);
 }
 
 }  // namespace
