@@ -169,6 +169,13 @@ class Pacing {
 public:
     explicit Pacing(const void* start) : retry_(Address(start)) {}
     bool Ready(const void* p) const { return Address(p) >= retry_; }
+    // Where the plain code stops to try the kernel again; it always takes one character.
+    template <typename Unit>
+    const Unit* PlainUntil(const Unit* p, const Unit* end) const {
+        if (retry_ <= Address(p)) return p;
+        size_t units = (retry_ - Address(p) + sizeof(Unit) - 1) / sizeof(Unit);
+        return units < static_cast<size_t>(end - p) ? p + units : end;
+    }
     void Ran(const void* from, const void* to) {
         if (Address(to) - Address(from) >= kShortRun) {
             stretch_ = kFirstStretch;
@@ -215,29 +222,34 @@ int32_t DecodeUTF8(const char* source, uint32_t sourceLength, Sink& sink, const 
             pacing.Ran(from, p);
             if (p == end) break;
         }
-        uint8_t lead = *p;
-        if (IsSingle(lead)) {
-            size_t run = AsciiPrefix(p, Smaller(end - p, sink.Room()));
-            if (run > 0) {
-                sink.CopyAscii(p, run);
-                p += run;
-                continue;
+        const uint8_t* plainEnd = block != nullptr ? pacing.PlainUntil(p, end) : end;
+        do {
+            uint8_t lead = *p;
+            if (IsSingle(lead)) {
+                size_t run = AsciiPrefix(p, Smaller(end - p, sink.Room()));
+                if (run > 0) {
+                    sink.CopyAscii(p, run);
+                    p += run;
+                    continue;
+                }
             }
-        }
-        ++p;
-        uint32_t value = lead;
-        if (!IsSingle(lead)) {
-            if (IsTrail(lead)) return kTrailAtStart;
-            if (!IsValidLead(lead)) return kInvalidLeadByte;
-            value = LeadBits(lead);
-            for (unsigned n = TrailBytesAfter(lead); n > 0; --n, ++p) {
-                if (Sink::kFullAmongTrails && sink.Room() == 0) return Sink::kFullAmongTrailsError;
-                if (p == end) return kCutOffOrFull;
-                if (!IsTrail(*p)) return Sink::kBrokenError;
-                value = AddTrail(value, *p);
+            ++p;
+            uint32_t value = lead;
+            if (!IsSingle(lead)) {
+                if (IsTrail(lead)) return kTrailAtStart;
+                if (!IsValidLead(lead)) return kInvalidLeadByte;
+                value = LeadBits(lead);
+                for (unsigned n = TrailBytesAfter(lead); n > 0; --n, ++p) {
+                    if (Sink::kFullAmongTrails && sink.Room() == 0) {
+                        return Sink::kFullAmongTrailsError;
+                    }
+                    if (p == end) return kCutOffOrFull;
+                    if (!IsTrail(*p)) return Sink::kBrokenError;
+                    value = AddTrail(value, *p);
+                }
             }
-        }
-        if (!sink.Put(value)) return kCutOffOrFull;
+            if (!sink.Put(value)) return kCutOffOrFull;
+        } while (p < plainEnd);
     }
     if (stopOut) *stopOut = Text(p);
     return static_cast<int32_t>(sink.Count() * Sink::kUnitBytes);
@@ -270,17 +282,20 @@ int32_t Latin1ToUTF8At(KernelLevel level, const uint8_t* source, uint32_t source
     for (const uint8_t* p = source; p < end;) {
         p = EncodeBlock(block, p, end, out, pacing);
         if (p == end) break;
-        if (IsSingle(*p)) {
-            size_t run = AsciiPrefix(p, Smaller(end - p, out.Room()));
-            if (run > 0) {
-                out.CopyAscii(p, run);
-                p += run;
-                continue;
+        const uint8_t* plainEnd = block != nullptr ? pacing.PlainUntil(p, end) : end;
+        do {
+            if (IsSingle(*p)) {
+                size_t run = AsciiPrefix(p, Smaller(end - p, out.Room()));
+                if (run > 0) {
+                    out.CopyAscii(p, run);
+                    p += run;
+                    continue;
+                }
             }
-        }
-        uint32_t value = *p++;
-        if (value >= 0x80 && map.call) value = map.call(map.hook, value);
-        out.Put(value);
+            uint32_t value = *p++;
+            if (value >= 0x80 && map.call) value = map.call(map.hook, value);
+            out.Put(value);
+        } while (p < plainEnd);
     }
     return out.Result();
 }
@@ -301,25 +316,31 @@ int32_t UTF16ToUTF8At(KernelLevel level, const uint16_t* source, uint32_t source
     const uint16_t* end = source + sourceLength;
     const uint16_t* p = source;
     Pacing pacing(source);
-    while (p < end) {
+    bool stopped = false;
+    while (p < end && !stopped) {
         p = EncodeBlock(block, p, end, out, pacing);
         if (p == end) break;
-        uint32_t unit = *p;
-        if (unit < 0xD800 || unit > 0xDBFF) {
-            out.Put(unit);
-            ++p;
-            continue;
-        }
-        // A high surrogate at the end is left for the next chunk; one without its low
-        // partner is dropped and the conversion ends at the unit that follows it.
-        if (end - p == 1) break;
-        uint32_t low = p[1];
-        if (low < 0xDC00 || low > 0xDFFF) {
-            ++p;
-            break;
-        }
-        out.Put(((unit & 0x3FF) << 10 | (low & 0x3FF)) + 0x10000);
-        p += 2;
+        const uint16_t* plainEnd = block != nullptr ? pacing.PlainUntil(p, end) : end;
+        do {
+            uint32_t unit = *p;
+            if (unit < 0xD800 || unit > 0xDBFF) {
+                out.Put(unit);
+                ++p;
+                continue;
+            }
+            // A high surrogate at the end is left for the next chunk; one without its low
+            // partner is dropped and the conversion ends at the unit that follows it.
+            stopped = end - p == 1;
+            if (stopped) break;
+            uint32_t low = p[1];
+            stopped = low < 0xDC00 || low > 0xDFFF;
+            if (stopped) {
+                ++p;
+                break;
+            }
+            out.Put(((unit & 0x3FF) << 10 | (low & 0x3FF)) + 0x10000);
+            p += 2;
+        } while (p < plainEnd);
     }
     if (stopOut) *stopOut = p;
     return out.Result();
@@ -335,8 +356,11 @@ int32_t UTF32ToUTF8At(KernelLevel level, const uint32_t* source, uint32_t source
     for (const uint32_t* p = source; p < end;) {
         p = EncodeBlock(block, p, end, out, pacing);
         if (p == end) break;
-        uint32_t value = *p++;
-        out.Put(value);
+        const uint32_t* plainEnd = block != nullptr ? pacing.PlainUntil(p, end) : end;
+        do {
+            uint32_t value = *p++;
+            out.Put(value);
+        } while (p < plainEnd);
     }
     if (stopOut) *stopOut = end;
     return out.Result();
