@@ -1,6 +1,7 @@
 // A file's contents, as the programs load it, taken through detection, mark removal,
 // byte order swap and conversion to UTF-8, then counted and charted character by
-// character: the UTF-8 text must fit its buffer, end in zeros and be walkable.
+// character: the UTF-8 text must fit its buffer, end in zeros and be walkable, and
+// ChartStat's count in chunks must equal its count by character.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "fuzz_support.h"
 #include "iso_hooks.h"
 #include "make_utf8.h"
+#include "tally_by_character.h"
 #include "text_buffer.h"
 
 namespace {
@@ -42,6 +44,30 @@ void CountAndChart(struct OvixIFace* ovix, const TextBuffer& buffer, uint32_t le
         FUZZ_CHECK(next > position && next <= end + 4);
         position = next;
         FUZZ_CHECK(++steps <= length);
+    }
+}
+
+bool SameTables(const std::vector<ChartCount>& a, const std::vector<ChartCount>& b) {
+    for (size_t chart = 0; chart < a.size(); ++chart) {
+        if (a[chart].count != b[chart].count || a[chart].first != b[chart].first ||
+            a[chart].last != b[chart].last || std::strcmp(a[chart].name, b[chart].name) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ChartStat counts in chunks through the bulk decoder; it must come to what the count
+// one character at a time comes to, or fail where that one fails.
+void CompareChartTallies(struct OvixIFace* ovix, const TextBuffer& buffer, uint32_t length) {
+    const char* text = reinterpret_cast<const char*>(buffer.text);
+    std::vector<ChartCount> chunked(kChartCount), single(kChartCount);
+    ChartTally got = TallyCharts(ovix, chunked.data(), text, length);
+    ChartTally want = TallyByCharacter(ovix, single.data(), text, length);
+    FUZZ_CHECK(got.complete == want.complete);
+    if (want.complete) {
+        FUZZ_CHECK(got.total == want.total);
+        FUZZ_CHECK(SameTables(chunked, single));
     }
 }
 
@@ -86,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(buffer.text != nullptr && length == buffer.size);
         for (uint32_t i = 0; i < kTrailingZeros; ++i) FUZZ_CHECK(buffer.text[length + i] == 0);
         CountAndChart(ovix, buffer, length);
+        CompareChartTallies(ovix, buffer, length);
         // Back to single bytes, as the Transcoder writes them, into exactly as many.
         auto out = fuzz::Exactly<uint8_t>(length);
         int32_t written =

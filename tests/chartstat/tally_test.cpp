@@ -11,40 +11,9 @@
 #include "chart_count.h"
 #include "count_charts.h"
 #include "open_ovix.h"
+#include "tally_by_character.h"
 
 namespace {
-
-// The count as ChartStat made it before, one library call per character.
-ChartTally TallyByCharacter(struct OvixIFace* ovix, ChartCount* table, const char* text,
-                            uint32_t length) {
-    const char* position = text;
-    const char* end = text + length;
-    ChartCount* lastUsed = &table[0];
-    uint32_t total = 0;
-    while (position < end) {
-        const char* next = position;
-        CodePoint cp = ovix->UTF8GetCodePoint(ovix, position, position + 4, &next);
-        if (cp == 0) break;
-        ++total;
-        if (cp < 0 || next <= position) return {false, total};
-        position = next;
-        const uint32_t u = static_cast<uint32_t>(cp);
-        if (lastUsed->count == 0 || u < lastUsed->first || u > lastUsed->last) {
-            uint32_t first = 0;
-            uint32_t last = 0;
-            char name[kChartNameSize];
-            int32_t chart = ovix->GetCodeChart(ovix, cp, &first, &last, name, kChartNameSize);
-            if (chart < 0 || static_cast<uint32_t>(chart) >= kChartCount) return {false, total};
-            lastUsed = &table[chart];
-            lastUsed->first = first;
-            lastUsed->last = last;
-            ovix->UTF8CopyChars(ovix, lastUsed->name, name, kChartNameSize, kChartNameSize,
-                                nullptr);
-        }
-        lastUsed->count++;
-    }
-    return {true, total};
-}
 
 class ChunkedTally : public ::testing::Test {
 protected:
