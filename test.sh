@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a debug build, the same under AddressSanitizer
-# and UBSan, and release builds with GCC and with clang; then checks the install, the
-# examples and the Debian package, and runs every fuzz target briefly on its seeds.
+# and UBSan, and release builds with GCC and with clang, those two again with the fast
+# paths lowered to SSE2 and to plain code; then checks the install, the examples and
+# the Debian package, and runs every fuzz target briefly on its seeds.
 # Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,7 +17,11 @@ run_variant() {
 run_variant debug -DCMAKE_BUILD_TYPE=Debug
 run_variant asan -DCMAKE_BUILD_TYPE=Debug -DOVIX_SANITIZE=ON
 run_variant release -DCMAKE_BUILD_TYPE=Release
+# Once more on the paths a processor without AVX2 or AVX-512 takes.
+OVIX_KERNEL_LEVEL=sse2 ctest --test-dir build/release --output-on-failure -j2
 ./scripts/check-install.sh build/release
 run_variant clang-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_COMPILER=clang
+# And on the plain paths alone, which every fast path is compared with.
+OVIX_KERNEL_LEVEL=scalar ctest --test-dir build/clang-release --output-on-failure -j2
 ./scripts/fuzz.sh 10
