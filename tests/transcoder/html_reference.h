@@ -1,7 +1,8 @@
 // The HTML rendering done the plain way: in place, in one storage area, every
 // replacement spliced into the text with the library's UTF8Splice so that the whole
 // rest of the text moves each time. Slow, but its rules can be read off line by line;
-// the program's one-pass rendering must give the same bytes.
+// the program's one-pass rendering must give the same bytes. The measuring pass too,
+// one character at a time through the library, for the program's shortcuts.
 #ifndef TESTS_TRANSCODER_HTML_REFERENCE_H
 #define TESTS_TRANSCODER_HTML_REFERENCE_H
 
@@ -122,6 +123,37 @@ inline ReferenceRendering RenderInPlace(const std::string& source, uint32_t stor
     bool cut = end > limit;
     if (cut) end = limit - 1;
     return ReferenceRendering{std::string(start, end), cut};
+}
+
+inline uint32_t MeasureCharacterByCharacter(const std::string& source, uint32_t tabWidth,
+                                            uint32_t minLineLength) {
+    constexpr size_t kGuard = 16;
+    std::vector<char> area(kGuard + source.size() + kGuard, 0);
+    const char* text = area.data() + kGuard;
+    source.copy(area.data() + kGuard, source.size());
+    const char* end = text + source.size();
+    const char* p = text;
+    uint32_t average = 0;
+    while (p < end) {
+        uint32_t width = 0;
+        while (p < end && *p != '\n') {
+            CodePoint c = UTF8GetCodePoint(p, p + 4, nullptr);
+            if (c == '\t') {
+                width = width == 0 ? tabWidth : (width + tabWidth - 1) & (0u - tabWidth);
+            } else {
+                CodePoint before = '\n';
+                if (p > text) {
+                    const char* b = UTF8MoveChars(p, -1);
+                    if (b >= text) before = UTF8GetCodePoint(b, b + 4, nullptr);
+                }
+                if (!IsNonSpacing(before)) ++width;
+            }
+            p = UTF8NextChar(p);
+        }
+        ++p;
+        if (width > minLineLength) average = average / 2 + width / 2;
+    }
+    return average == 0 ? 60 : average;
 }
 
 #endif

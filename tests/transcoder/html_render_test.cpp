@@ -201,6 +201,80 @@ TEST_F(Html, StoppingBelowTheLimitLeavesTheRestUnrendered) {
     EXPECT_EQ(rendered.text, std::string(100, 'a') + "&lt;&lt;<<" + std::string(20, 'b'));
 }
 
+// Runs of plain text are copied sixteen bytes at a time; whatever ends a run must end it
+// at every place in a block, behind ASCII, Cyrillic, Chinese and text cut inside a
+// character.
+TEST_F(Html, PlainRunsEndWhereverTheBlocksFall) {
+    const std::string fillers[] = {"ab, cd. ", "\xD0\xB0\xD0\xB1 \xD0\xB2",
+                                   "\xE4\xB8\xAD\xE6\x96\x87"};
+    const std::string stops[] = {
+        "\t",       "\n",       "\r",       "\"",           "&",
+        "<",        ">",        "  ",       " \n",          "\x80",
+        "\xBF\xBF", "\xC0\xBC", "\xC1\xBF", "\xE0\x80\xBC", "\xF0\x80\x80\xBC",
+        "\xC3",     "\xE2\x82", "\xCC\x81", "\xF8",         std::string(1, '\0')};
+    for (const std::string& filler : fillers) {
+        std::string plain;
+        while (plain.size() < 80) plain += filler;
+        for (const std::string& stop : stops) {
+            for (size_t at = 0; at <= 40; ++at) {
+                const std::string text = plain.substr(0, at) + stop + plain;
+                const auto n = static_cast<uint32_t>(text.size());
+                const auto storageSize = static_cast<uint32_t>(StorageSize(n));
+                for (bool keepLayout : {false, true}) {
+                    int32_t tab = 4;
+                    uint32_t average = 20;
+                    HtmlOptions options{keepLayout, false, &tab, nullptr, false, 0};
+                    Rendered rendered = Render(text, storageSize, options, &average);
+                    ReferenceRendering reference =
+                        RenderInPlace(text, storageSize, 4, average, keepLayout, false);
+                    ASSERT_EQ(rendered.text, reference.text)
+                        << "stop " << testing::PrintToString(stop) << " at " << at << " keep "
+                        << keepLayout;
+                }
+            }
+        }
+    }
+}
+
+// The measuring pass reads whole characters without the library: texts of marks behind
+// letters, ASCII and other marks, damaged sequences and stray trail bytes must measure as
+// they do one character at a time.
+TEST_F(Html, MeasuringPassEqualsReadingEachCharacter) {
+    const std::string pieces[] = {"\t",
+                                  "\n",
+                                  "a",
+                                  "bc",
+                                  "\xC3\xA9",
+                                  "\xCC\x81",          // U+0301, a mark
+                                  "\xE0\xA4\x82",      // U+0902, a mark of three bytes
+                                  "\xF0\x91\x80\x81",  // U+11001, a mark of four bytes
+                                  "\xE2\x82\xAC",
+                                  "\xF0\x9F\x98\x80",
+                                  "\xD7\x91",
+                                  "\x80",
+                                  "\xBF",
+                                  "\xC3",
+                                  "\xE2\x82",
+                                  "\xC0\x89",  // an overlong tab
+                                  "\xE0\x80\x8A",
+                                  "\xF4\x90\x80\x80",  // beyond U+10FFFF
+                                  "\xF8",
+                                  "\xFF",
+                                  std::string(1, '\0'),
+                                  std::string(30, 'x')};
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        size_t count = random() % 60;
+        for (size_t i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        const uint32_t tabWidth = 2 * (1 + random() % 12);
+        const uint32_t minLineLength = random() % 3 == 0 ? 60 : random() % 20;
+        ASSERT_EQ(Average(text, tabWidth, minLineLength),
+                  MeasureCharacterByCharacter(text, tabWidth, minLineLength))
+            << "round " << round << " tab " << tabWidth << " min " << minLineLength;
+    }
+}
+
 // Texts made mostly of the characters the rules act on, of damaged sequences and of
 // overlong forms, rendered both ways with every option.
 TEST_F(Html, OnePassRenderingEqualsInPlaceRendering) {

@@ -1,5 +1,5 @@
-// HTML rendering: a measuring pass over the text for its average line width, then one
-// rendering pass from the text into the storage area.
+// HTML rendering: after the measuring pass (html_measure.cpp) over the text for its
+// average line width, one rendering pass from the text into the storage area.
 //
 // The rendering reads as if the text were rendered in place: at every step the bytes
 // before the position are the text as rendered so far (they are, in the storage area)
@@ -9,17 +9,18 @@
 // it would in place, without moving the rest of the text at every replacement.
 #include "html_render.h"
 
+#include <array>
 #include <cstring>
 
 #include "dos.h"
 #include "dos_print.hpp"
 #include "exec.h"
+#include "plain_blocks.h"
 
 namespace {
 
 constexpr uint32_t kDefaultTabWidth = 4;
 constexpr uint32_t kLargestTabWidth = 24;
-constexpr uint32_t kDefaultLineLength = 60;
 constexpr uint32_t kLargestLineLength = 999;
 // Bytes behind the position that a decoder or the look at the next byte may read.
 constexpr uint32_t kLookAhead = 8;
@@ -32,10 +33,6 @@ constexpr uint32_t kKeptTabLength = sizeof kKeptTab - 1;
 
 const char* Chars(const uint8_t* bytes) {
     return reinterpret_cast<const char*>(bytes);
-}
-
-uint32_t NextTabStop(uint32_t column, uint32_t tabWidth) {
-    return column == 0 ? tabWidth : (column + tabWidth - 1) & (0u - tabWidth);
 }
 
 // The first byte of the character before `position` in a text that begins at `start`.
@@ -52,13 +49,33 @@ bool IsBlank(uint8_t byte) {
 
 // Lead bytes whose character can never decode to one of the ASCII characters that the
 // rendering acts on: no overlong form begins with them.
-bool IsPlainLead(uint8_t byte) {
+constexpr bool IsPlainLead(uint8_t byte) {
     return (byte >= 0xC2 && byte <= 0xDF) || (byte >= 0xE1 && byte <= 0xEF) || byte >= 0xF1;
 }
 
 bool IsTrail(uint8_t byte) {
     return (byte & 0xC0) == 0x80;
 }
+
+// How a byte of the text is taken by the copying of plain runs: kOther is an ASCII
+// character that a rule acts on, a trail byte, or a lead byte that may decode to one.
+enum class ByteKind : uint8_t { kPlain, kSpace, kPlainLead, kOther };
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+        const auto b = static_cast<uint8_t>(byte);
+        if (b == ' ') {
+            kinds[byte] = ByteKind::kSpace;
+        } else if (b == '\t' || b == '\n' || b == '\r' || b == '"' || b == '&' || b == '<' ||
+                   b == '>' || (b >= 0x80 && !IsPlainLead(b))) {
+            kinds[byte] = ByteKind::kOther;
+        } else {
+            kinds[byte] = b < 0x80 ? ByteKind::kPlain : ByteKind::kPlainLead;
+        }
+    }
+    return kinds;
+}();
 
 class Renderer {
 public:
@@ -95,27 +112,56 @@ private:
 
     // Characters that every rule leaves as they are, taken many at a time: ASCII other
     // than the ones acted on, spaces after a character that is no blank, and characters
-    // whose lead byte cannot be read as ASCII. False when the next one is not such.
+    // whose lead byte cannot be read as ASCII. False when the next one is not such. A
+    // space after such a character copied here sees its lead byte, which is no blank;
+    // after a character copied before, only an ASCII byte tells that for sure.
     bool CopyPlainRun() {
         const uint8_t* p = source_;
-        uint8_t before = out_ > start_ ? out_[-1] : '\n';
+        const uint8_t before = out_ > start_ ? out_[-1] : '\n';
+        bool spaceStays = before < 0x80 && !IsBlank(before);
         uint32_t characters = 0;
-        while (p < sourceEnd_) {
-            uint8_t byte = *p;
-            if (byte < 0x80) {
-                bool acted = byte == '\t' || byte == '\n' || byte == '\r' || byte == '"' ||
-                             byte == '&' || byte == '<' || byte == '>';
-                // A space is left only after a character that we know is no blank.
-                if (acted || (byte == ' ' && (before >= 0x80 || IsBlank(before)))) break;
-                ++p;
-            } else if (IsPlainLead(byte)) {
-                ++p;
-                while (p < sourceEnd_ && IsTrail(*p)) ++p;
-            } else {
-                break;
+        bool plain = true;
+        // Where blocks are next skimmed: once the run has begun, and again past a block
+        // that held something to look at more closely.
+        const uint8_t* skimFrom = source_ + 1;
+        while (plain && p < sourceEnd_) {
+            if (p >= skimFrom) {
+                const PlainBlocks blocks = SkimPlainBlocks(p, sourceEnd_);
+                p += blocks.bytes;
+                characters += blocks.characters;
+                // A block may end inside a character: the rest of it belongs to the run.
+                if (blocks.bytes != 0 && p[-1] >= 0x80) {
+                    while (p < sourceEnd_ && IsTrail(*p)) ++p;
+                }
+                spaceStays = p[-1] != ' ';
+                skimFrom = p + 16;
+                if (p >= sourceEnd_) break;
             }
-            before = p[-1];
-            ++characters;
+            switch (kByteKinds[*p]) {
+                case ByteKind::kPlain: {
+                    const uint8_t* runStart = p;
+                    do {
+                        ++p;
+                    } while (p < sourceEnd_ && kByteKinds[*p] == ByteKind::kPlain);
+                    characters += static_cast<uint32_t>(p - runStart);
+                    spaceStays = true;
+                    continue;
+                }
+                case ByteKind::kSpace:
+                    plain = spaceStays;
+                    if (plain) ++p;
+                    spaceStays = false;
+                    break;
+                case ByteKind::kPlainLead:
+                    ++p;
+                    while (p < sourceEnd_ && IsTrail(*p)) ++p;
+                    spaceStays = true;
+                    break;
+                case ByteKind::kOther:
+                    plain = false;
+                    break;
+            }
+            if (plain) ++characters;
         }
         if (characters == 0) return false;
         size_t length = static_cast<size_t>(p - source_);
@@ -296,6 +342,10 @@ private:
 
 }  // namespace
 
+uint32_t NextTabStop(uint32_t column, uint32_t tabWidth) {
+    return column == 0 ? tabWidth : (column + tabWidth - 1) & (0u - tabWidth);
+}
+
 uint32_t TabWidth(const int32_t* tab) {
     if (tab == nullptr) return kDefaultTabWidth;
     uint32_t width = (static_cast<uint32_t>(*tab) + 1) & ~1u;
@@ -315,41 +365,6 @@ uint64_t StorageSize(uint32_t n) {
 TextBuffer AllocateStorage(uint64_t storageSize) {
     if (storageSize > UINT32_MAX) return TextBuffer{};
     return AllocateText(storageSize + kStorageSlack);
-}
-
-uint32_t AverageLineLength(struct OvixIFace* ovix, const uint8_t* text, uint32_t n,
-                           uint32_t tabWidth, uint32_t minLineLength) {
-    const uint8_t* p = text;
-    const uint8_t* end = text + n;
-    uint32_t average = 0;
-    while (p < end) {
-        uint32_t width = 0;
-        while (p < end && *p != '\n') {
-            // An ASCII character after another adds a column: no ASCII is a mark.
-            if (*p < 0x80 && *p != '\t' && p > text && p[-1] < 0x80) {
-                ++width;
-                ++p;
-                continue;
-            }
-            CodePoint c = ovix->UTF8GetCodePoint(ovix, Chars(p), Chars(p + 4), nullptr);
-            if (c == '\t') {
-                width = NextTabStop(width, tabWidth);
-            } else {
-                CodePoint before = '\n';
-                if (p > text) {
-                    auto* b =
-                        reinterpret_cast<const uint8_t*>(ovix->UTF8MoveChars(ovix, Chars(p), -1));
-                    if (b >= text)
-                        before = ovix->UTF8GetCodePoint(ovix, Chars(b), Chars(b + 4), nullptr);
-                }
-                if (!ovix->IsNonSpacing(ovix, before)) ++width;
-            }
-            p = reinterpret_cast<const uint8_t*>(ovix->UTF8NextChar(ovix, Chars(p)));
-        }
-        ++p;  // the line feed, or past the end
-        if (width > minLineLength) average = average / 2 + width / 2;
-    }
-    return average == 0 ? kDefaultLineLength : average;
 }
 
 uint32_t RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,

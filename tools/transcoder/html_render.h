@@ -16,6 +16,11 @@ struct HtmlOptions {
     int32_t errorPause;  // ticks to wait after an internal error message, so it can be read
 };
 
+// The average line length when no line is wide enough to count.
+constexpr uint32_t kDefaultLineLength = 60;
+
+// The column after a tab at `column`.
+uint32_t NextTabStop(uint32_t column, uint32_t tabWidth);
 // TAB rounded up to an even width of 2 to 24; 4 when not given or out of range.
 uint32_t TabWidth(const int32_t* tab);
 // LINELENGTH when it is 1 to 999; 60 otherwise.
