@@ -76,6 +76,9 @@ int32_t UTF8ConvertCase(char* s, uint32_t maxChars, char* bufEnd, CaseMode mode)
     char* p = s + (SkipLeadingTrailBytes(Bytes(s), nullptr) - Bytes(s));
     int32_t status = 0;
     CaseMapper mapper(mode);
+    // The terminator, found at the first change of length and moved with each one: most
+    // replacements keep their length, and none needs the string measured again.
+    char* terminator = nullptr;
     for (uint32_t done = 0; done < maxChars && *p != 0; ++done) {
         CharRead read = ReadChar(s, p, nullptr);
         if (read.kind == Read::kEnd) break;
@@ -91,17 +94,21 @@ int32_t UTF8ConvertCase(char* s, uint32_t maxChars, char* bufEnd, CaseMode mode)
         char* after = const_cast<char*>(read.next);
         size_t oldLength = static_cast<size_t>(after - at);
         size_t newLength = EncodedLength(mapped);
-        size_t tail = std::strlen(after);
-        if (newLength < oldLength) {
-            std::memmove(at + newLength, after, tail);
-            at[newLength + tail] = 0;
-        } else if (newLength > oldLength) {
-            if (bufEnd == nullptr) return kNoRoom;
-            // The string's last byte must lie before bufEnd, which holds the terminator.
-            uintptr_t last = reinterpret_cast<uintptr_t>(at) + newLength + tail - 1;
-            if (last >= reinterpret_cast<uintptr_t>(bufEnd)) return kNoRoom;
-            at[newLength + tail] = 0;
-            std::memmove(at + newLength, after, tail);
+        if (newLength != oldLength) {
+            if (terminator == nullptr) terminator = after + std::strlen(after);
+            size_t tail = static_cast<size_t>(terminator - after);
+            if (newLength < oldLength) {
+                std::memmove(at + newLength, after, tail);
+                at[newLength + tail] = 0;
+            } else {
+                if (bufEnd == nullptr) return kNoRoom;
+                // The string's last byte must lie before bufEnd, which holds the terminator.
+                uintptr_t last = reinterpret_cast<uintptr_t>(at) + newLength + tail - 1;
+                if (last >= reinterpret_cast<uintptr_t>(bufEnd)) return kNoRoom;
+                at[newLength + tail] = 0;
+                std::memmove(at + newLength, after, tail);
+            }
+            terminator = at + newLength + tail;
         }
         uint32_t unit = static_cast<uint32_t>(mapped);
         status = UTF32ToUTF8(&unit, 1, at, static_cast<uint32_t>(newLength), nullptr);

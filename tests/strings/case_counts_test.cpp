@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{CASE_LOWER, "E2 84 AA 78", 9, "6B 78", 1},     // Kelvin sign to k
         ConvertCase{CASE_LOWER, "E2 84 A6", 9, "CF 89", 2},        // ohm sign to omega
         ConvertCase{CASE_UPPER, "C9 90 62", 9, "E2 B1 AF 42", 1},  // grows
-        ConvertCase{CASE_UPPER, "61 62 63", 1, "41 62 63", 1},     // the count limits
+        // Several changes of length in one string: each moves the rest again.
+        ConvertCase{CASE_UPPER, "C4 B1 C9 90 C4 B1 62 C9 90", 9, "49 E2 B1 AF 49 42 E2 B1 AF", 3},
+        ConvertCase{CASE_UPPER, "C9 90 C4 B1 C4 B1 C9 90 61", 9, "E2 B1 AF 49 49 E2 B1 AF 41", 1},
+        ConvertCase{CASE_UPPER, "61 62 63", 1, "41 62 63", 1},  // the count limits
         ConvertCase{CASE_UPPER, "61 62 63", 0, "61 62 63", 0},
         ConvertCase{CASE_UPPER, "", 5, "", 0},
         ConvertCase{3, "61 62", 5, "61 62", 0},           // not a mode
