@@ -80,12 +80,45 @@ public:
         return marks_[slot];
     }
 
+    // True when no code point that a two or three byte character of this lead byte
+    // (0xC2 to 0xDF, 0xE1 to 0xEF) can decode to is a mark; asked once per lead byte.
+    bool HoldsNoMark(uint8_t lead) {
+        uint8_t& state = leads_[lead & 0x3F];
+        if (state == kUnknown) {
+            const bool threeBytes = lead >= 0xE0;
+            const CodePoint first = threeBytes ? (lead & 0x0F) << 12 : (lead & 0x1F) << 6;
+            const CodePoint count = threeBytes ? 1 << 12 : 1 << 6;
+            state = kNoMark;
+            for (CodePoint c = first; c < first + count && state == kNoMark; ++c) {
+                if (ovix_->IsNonSpacing(ovix_, c) != 0) state = kSomeMark;
+            }
+        }
+        return state == kNoMark;
+    }
+
 private:
     static constexpr uint32_t kSlots = 256;
+    static constexpr uint8_t kUnknown = 0;
+    static constexpr uint8_t kNoMark = 1;
+    static constexpr uint8_t kSomeMark = 2;
     struct OvixIFace* ovix_;
     CodePoint keys_[kSlots];
     bool marks_[kSlots] = {};
+    uint8_t leads_[64] = {};
 };
+
+// A two or three byte character at p whose lead byte reads as no ASCII, with all its
+// trail bytes and none behind them: its length, else 0.
+uint32_t WholeWideCharacter(const uint8_t* p) {
+    const uint8_t lead = *p;
+    if (lead >= 0xC2 && lead < 0xE0) {
+        return IsTrail(p[1]) && !IsTrail(p[2]) ? 2 : 0;
+    }
+    if (lead >= 0xE1 && lead < 0xF0) {
+        return IsTrail(p[1]) && IsTrail(p[2]) && !IsTrail(p[3]) ? 3 : 0;
+    }
+    return 0;
+}
 
 // Whether the character before p counts as a mark, read through the library. Before the
 // first character there stands, in effect, a line end.
@@ -116,6 +149,15 @@ uint32_t AverageLineLength(struct OvixIFace* ovix, const uint8_t* text, uint32_t
                 const size_t run = PlainAsciiRun(p, end);
                 width += static_cast<uint32_t>(run);
                 p += run;
+                known = p;
+                continue;
+            }
+            // Letters of a script without marks: no code point is needed.
+            const uint32_t wide = WholeWideCharacter(p);
+            if (wide != 0 && marks.HoldsNoMark(*p)) {
+                if (!(p == known ? knownIsMark : MarkBefore(ovix, text, p))) ++width;
+                knownIsMark = false;
+                p += wide;
                 known = p;
                 continue;
             }
