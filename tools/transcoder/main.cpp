@@ -40,7 +40,13 @@ bool ReadSourceFile(const TranscoderArgs& args, TextBuffer* buffer) {
 EncodingId ClassifySource(struct OvixIFace* ovix, const TranscoderArgs& args,
                           const IsoSettings& iso, TextBuffer* buffer) {
     bool verbose = args.On(kVerbose);
-    EncodingId type = ovix->DetectEncoding(ovix, buffer->text, buffer->text + buffer->size);
+    // A source of a named ISO part is that whatever its content says; only a byte order
+    // mark, which the first four bytes show, still counts. The whole text is examined
+    // only when its verdict is to be told.
+    constexpr uint32_t kMarkBytes = 4;
+    const uint32_t examined =
+        iso.inputIsoPart != 0 && !verbose && buffer->size > kMarkBytes ? kMarkBytes : buffer->size;
+    EncodingId type = ovix->DetectEncoding(ovix, buffer->text, buffer->text + examined);
     if (verbose) {
         Printf("Source file \"%s\" was encoded using \"%s\" encoding scheme!\n", args.Text(kFrom),
                EncodingName(type));
