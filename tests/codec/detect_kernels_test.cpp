@@ -131,6 +131,34 @@ TEST(DetectKernels, DamageAtEveryPositionAroundABlock) {
     }
 }
 
+// Once damage has been seen, blocks are passed over unless a lead byte meets a trail
+// byte: Latin-1 text with one UTF-8 character (or a lead byte and a lone trail byte
+// apart) at every position of three blocks, and a lead byte swallowing the byte after
+// it at every block's end.
+TEST(DetectKernels, DamagedTextWithACharacterAtEveryPosition) {
+    Bytes latin1;
+    for (size_t i = 0; latin1.size() < 200; ++i) {
+        latin1.push_back(i % 9 == 4    ? 0xE9
+                         : i % 13 == 7 ? 0xFC
+                                       : static_cast<uint8_t>('a' + i % 26));
+    }
+    const Bytes inserts[] = {{0xC3, 0xA9},
+                             {0xE2, 0x82, 0xAC},
+                             {0xC3, 0x41, 0xA9},
+                             {0xC0, 0x80},
+                             {0xF8, 0x88, 0x80, 0x80, 0x80},
+                             {0xC3},
+                             {0xA9}};
+    for (const Bytes& insert : inserts) {
+        for (size_t at = 0; at <= 192; ++at) {
+            Bytes text(latin1.begin(), latin1.begin() + static_cast<ptrdiff_t>(at));
+            text.insert(text.end(), insert.begin(), insert.end());
+            text.insert(text.end(), latin1.begin() + static_cast<ptrdiff_t>(at), latin1.end());
+            for (size_t offset : {0u, 1u, 63u}) ExpectSameDetection(text, offset);
+        }
+    }
+}
+
 // Short runs of bytes drawn from the ones that matter to the block check.
 TEST(DetectKernels, RandomBytesOfInterest) {
     const uint8_t interesting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0,

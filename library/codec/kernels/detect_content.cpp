@@ -92,7 +92,31 @@ int AcceptBlock(const BytePlanes<8>& planes, WellFormedRun& run) {
     return kept;
 }
 
+// Once damage has been seen only a non-ASCII character can change the answer, and the
+// plain loop reads one only where a lead byte is followed by a trail byte. A block
+// without such a pair and without a lead byte at its end (which would take the plain
+// loop into the next block) is read by the plain loop as damage and ASCII alone, and it
+// leaves it exactly at the block's end: a step takes one byte, or a lead and the byte
+// that breaks its sequence.
+bool NothingButDamage(const BytePlanes<2>& planes) {
+    uint64_t lead = planes.plane[0] & planes.plane[1];
+    uint64_t trail = planes.plane[0] & ~planes.plane[1];
+    return (lead & (trail >> 1)) == 0 && (lead >> 63) == 0;
+}
+
 #if defined(__x86_64__)
+
+#define OVIX_DAMAGED_SCANNER(Name, Target, Planes)                                                \
+    __attribute__((target(Target))) const uint8_t* Name(const uint8_t* p, const uint8_t* limit) { \
+        while (limit - p >= kPlaneBlock && NothingButDamage(Planes<2>(p))) p += kPlaneBlock;      \
+        return p;                                                                                 \
+    }
+
+OVIX_DAMAGED_SCANNER(SkipDamagedSse2, "sse2", PlanesSse2)
+OVIX_DAMAGED_SCANNER(SkipDamagedAvx2, "avx2", PlanesAvx2)
+OVIX_DAMAGED_SCANNER(SkipDamagedAvx512, "avx512f,avx512bw,avx512vl", PlanesAvx512)
+
+#undef OVIX_DAMAGED_SCANNER
 
 // One scanner per instruction set; only the loads differ.
 #define OVIX_WELL_FORMED_SCANNER(Name, Target, Planes)                                           \
@@ -120,6 +144,25 @@ OVIX_WELL_FORMED_SCANNER(ScanAvx512, "avx512f,avx512bw,avx512vl", PlanesAvx512)
 #endif
 
 using Scanner = WellFormedRun (*)(const uint8_t*, const uint8_t*);
+using DamagedSkipper = const uint8_t* (*)(const uint8_t*, const uint8_t*);
+
+DamagedSkipper DamagedSkipperFor(KernelLevel level) {
+#if defined(__x86_64__)
+    switch (level) {
+        case KernelLevel::Sse2:
+            return SkipDamagedSse2;
+        case KernelLevel::Avx2:
+            return SkipDamagedAvx2;
+        case KernelLevel::Avx512:
+            return SkipDamagedAvx512;
+        case KernelLevel::Scalar:
+            break;
+    }
+#else
+    (void)level;
+#endif
+    return nullptr;
+}
 
 Scanner ScannerFor(KernelLevel level) {
 #if defined(__x86_64__)
@@ -148,14 +191,21 @@ WellFormedRun ScanWellFormed(KernelLevel level, const uint8_t* p, const uint8_t*
 
 uint32_t DetectByContent(KernelLevel level, const uint8_t* p, const uint8_t* limit) {
     Scanner scan = ScannerFor(level);
+    DamagedSkipper skipDamaged = DamagedSkipperFor(level);
     Evidence e;
     while (p < limit) {
         const uint8_t* until = limit;
         if (scan != nullptr) {
-            WellFormedRun run = scan(p, limit);
-            e.nonAsciiCount += run.nonAscii;
-            e.longestSequence = std::max(e.longestSequence, ptrdiff_t{run.longest});
-            p = run.end;
+            if (e.damagedCount > 0) {
+                // Not settled: no non-ASCII character yet, and the longest sequence no
+                // longer matters.
+                p = skipDamaged(p, limit);
+            } else {
+                WellFormedRun run = scan(p, limit);
+                e.nonAsciiCount += run.nonAscii;
+                e.longestSequence = std::max(e.longestSequence, ptrdiff_t{run.longest});
+                p = run.end;
+            }
             // The block that stopped the scan goes to the plain loop, which also finishes
             // a character that reaches past it, so the scan starts again on a character.
             if (limit - p > kPlaneBlock) until = p + kPlaneBlock;
