@@ -8,15 +8,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "kernel_level.h"
 #include "ovix.h"
-
-// The library keeps its kernels hidden, so the target compiles its own copy of the
-// conversions to run them at each level.
-#include "../library/codec/kernels/kernel_level.cpp"
-#include "../library/codec/kernels/transcode_avx2.cpp"
-#include "../library/codec/kernels/transcode_avx512.cpp"
-#include "../library/codec/kernels/transcode_ops.cpp"
-#include "../library/codec/kernels/transcode_sse2.cpp"
+#include "transcode_ops.h"
 
 namespace {
 
