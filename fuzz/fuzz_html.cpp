@@ -1,6 +1,7 @@
 // The Transcoder's HTML rendering of fuzzer-chosen text with fuzzer-chosen options and
 // storage sizes, compared byte for byte with the plain in-place rendering; the whole
-// conversion (measuring pass included) must stay within its storage area.
+// conversion (measuring pass included) must stay within its storage area. The measuring
+// pass alone is compared with a reading of one character at a time.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>
@@ -70,5 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reference.cut) FUZZ_CHECK(!complete);
 
     Render(text, static_cast<uint32_t>(StorageSize(n)), options, nullptr, &complete);
+
+    // The measuring pass reads whole characters on its own; it must measure as the
+    // library reads the text one character at a time.
+    fuzz::HeapText measured(text.data(), text.size(), kFrontGuard, kTrailingZeros);
+    const uint32_t minLineLength = MinLineLength(options.lineLength);
+    FUZZ_CHECK(AverageLineLength(Ovix(), measured.bytes(), n, width, minLineLength) ==
+               MeasureCharacterByCharacter(text, width, minLineLength));
     return 0;
 }
