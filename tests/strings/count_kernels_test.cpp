@@ -1,8 +1,11 @@
 // Every character counting kernel the processor runs against the plain Scalar level, on
 // valid and damaged text at every alignment and at lengths around the 64-byte block.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -76,6 +79,34 @@ TEST(CountKernels, NonTrailBytesUpToTheZero) {
 
 // The range ends exactly at the end of a heap block, so a read past the bound is an
 // overrun under the sanitizer.
+// The vector counts read whole aligned blocks around the string with address checking
+// off, so a heap buffer would hide a read past its page: here the string's page lies
+// between two pages that fault on any access, with the string at both of its edges.
+TEST(CountKernels, NonTrailBytesStayInsideThePage) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    auto* map = static_cast<uint8_t*>(
+        mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(map, MAP_FAILED);
+    ASSERT_EQ(mprotect(map, page, PROT_NONE), 0);
+    ASSERT_EQ(mprotect(map + 2 * page, page, PROT_NONE), 0);
+    uint8_t* text = map + page;
+    auto near = [page](size_t at) { return at < 70 || at >= page - 70; };
+    for (size_t start = 0; start < page; start += near(start) ? 1 : 67) {
+        for (size_t end = start; end < page; end += end - start < 70 || near(end) ? 1 : 131) {
+            std::memset(text, 0xC3, page);  // lead bytes all round, counted if read
+            for (size_t i = start; i < end; ++i) text[i] = i % 3 == 0 ? 0x41 : 0x80;
+            text[end] = 0;
+            uint64_t expected = CountNonTrailBytes(KernelLevel::Scalar, text + start);
+            for (KernelLevel level : kAllKernelLevels) {
+                if (!KernelLevelRuns(level)) continue;
+                ASSERT_EQ(CountNonTrailBytes(level, text + start), expected)
+                    << KernelLevelName(level) << " from " << start << " to " << end;
+            }
+        }
+    }
+    munmap(map, 3 * page);
+}
+
 TEST(CountKernels, DeclaredStepsUpToTheBound) {
     std::mt19937 random(27);
     for (size_t length = 1; length <= 300; ++length) {

@@ -163,40 +163,22 @@ using StepCounter = const uint8_t* (*)(const uint8_t*, const uint8_t*, uint32_t&
 
 StepCounter StepCounterFor(KernelLevel level) {
 #if defined(__x86_64__)
-    switch (level) {
-        case KernelLevel::Sse2:
-            return StepSse2;
-        case KernelLevel::Avx2:
-            return StepAvx2;
-        case KernelLevel::Avx512:
-            return StepAvx512;
-        case KernelLevel::Scalar:
-            break;
-    }
+    return KernelFor<StepCounter>(level, nullptr, StepSse2, StepAvx2, StepAvx512);
 #else
     (void)level;
-#endif
     return nullptr;
+#endif
 }
 
 }  // namespace
 
 uint64_t CountNonTrailBytes(KernelLevel level, const uint8_t* s) {
 #if defined(__x86_64__)
-    switch (level) {
-        case KernelLevel::Sse2:
-            return NonTrailSse2(s);
-        case KernelLevel::Avx2:
-            return NonTrailAvx2(s);
-        case KernelLevel::Avx512:
-            return NonTrailAvx512(s);
-        case KernelLevel::Scalar:
-            break;
-    }
+    return KernelFor(level, NonTrailPlain, NonTrailSse2, NonTrailAvx2, NonTrailAvx512)(s);
 #else
     (void)level;
-#endif
     return NonTrailPlain(s);
+#endif
 }
 
 uint32_t CountDeclaredSteps(KernelLevel level, const uint8_t* p, const uint8_t* bound) {

@@ -103,38 +103,20 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void Swap32Avx512(uint8_t* 
 
 void SwapUnits16(KernelLevel level, uint8_t* p, size_t units) {
 #if defined(__x86_64__)
-    switch (level) {
-        case KernelLevel::Sse2:
-            return Swap16Sse2(p, units);
-        case KernelLevel::Avx2:
-            return Swap16Avx2(p, units);
-        case KernelLevel::Avx512:
-            return Swap16Avx512(p, units);
-        case KernelLevel::Scalar:
-            break;
-    }
+    KernelFor(level, Swap16Plain, Swap16Sse2, Swap16Avx2, Swap16Avx512)(p, units);
 #else
     (void)level;
-#endif
     Swap16Plain(p, units);
+#endif
 }
 
 void SwapUnits32(KernelLevel level, uint8_t* p, size_t units) {
 #if defined(__x86_64__)
-    switch (level) {
-        case KernelLevel::Sse2:
-            return Swap32Sse2(p, units);
-        case KernelLevel::Avx2:
-            return Swap32Avx2(p, units);
-        case KernelLevel::Avx512:
-            return Swap32Avx512(p, units);
-        case KernelLevel::Scalar:
-            break;
-    }
+    KernelFor(level, Swap32Plain, Swap32Sse2, Swap32Avx2, Swap32Avx512)(p, units);
 #else
     (void)level;
-#endif
     Swap32Plain(p, units);
+#endif
 }
 
 }  // namespace ovix::kernels

@@ -148,38 +148,21 @@ using DamagedSkipper = const uint8_t* (*)(const uint8_t*, const uint8_t*);
 
 DamagedSkipper DamagedSkipperFor(KernelLevel level) {
 #if defined(__x86_64__)
-    switch (level) {
-        case KernelLevel::Sse2:
-            return SkipDamagedSse2;
-        case KernelLevel::Avx2:
-            return SkipDamagedAvx2;
-        case KernelLevel::Avx512:
-            return SkipDamagedAvx512;
-        case KernelLevel::Scalar:
-            break;
-    }
+    return KernelFor<DamagedSkipper>(level, nullptr, SkipDamagedSse2, SkipDamagedAvx2,
+                                     SkipDamagedAvx512);
 #else
     (void)level;
-#endif
     return nullptr;
+#endif
 }
 
 Scanner ScannerFor(KernelLevel level) {
 #if defined(__x86_64__)
-    switch (level) {
-        case KernelLevel::Sse2:
-            return ScanSse2;
-        case KernelLevel::Avx2:
-            return ScanAvx2;
-        case KernelLevel::Avx512:
-            return ScanAvx512;
-        case KernelLevel::Scalar:
-            break;
-    }
+    return KernelFor<Scanner>(level, nullptr, ScanSse2, ScanAvx2, ScanAvx512);
 #else
     (void)level;
-#endif
     return nullptr;
+#endif
 }
 
 }  // namespace

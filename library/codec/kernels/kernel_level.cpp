@@ -46,10 +46,14 @@ KernelLevel ActiveKernelLevel() {
 
 const char* KernelLevelName(KernelLevel level) {
     switch (level) {
-        case KernelLevel::Scalar: return "scalar";
-        case KernelLevel::Sse2: return "sse2";
-        case KernelLevel::Avx2: return "avx2";
-        case KernelLevel::Avx512: return "avx512";
+        case KernelLevel::Scalar:
+            return "scalar";
+        case KernelLevel::Sse2:
+            return "sse2";
+        case KernelLevel::Avx2:
+            return "avx2";
+        case KernelLevel::Avx512:
+            return "avx512";
     }
     return "scalar";
 }

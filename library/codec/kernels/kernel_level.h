@@ -22,6 +22,22 @@ inline bool KernelLevelRuns(KernelLevel level) {
 
 const char* KernelLevelName(KernelLevel level);
 
+// Of a family's kernels, the one a level runs: `plain` for the Scalar level.
+template <typename Kernel>
+Kernel KernelFor(KernelLevel level, Kernel plain, Kernel sse2, Kernel avx2, Kernel avx512) {
+    switch (level) {
+        case KernelLevel::Sse2:
+            return sse2;
+        case KernelLevel::Avx2:
+            return avx2;
+        case KernelLevel::Avx512:
+            return avx512;
+        case KernelLevel::Scalar:
+            break;
+    }
+    return plain;
+}
+
 inline constexpr KernelLevel kAllKernelLevels[] = {KernelLevel::Scalar, KernelLevel::Sse2,
                                                    KernelLevel::Avx2, KernelLevel::Avx512};
 

@@ -466,8 +466,9 @@ const TranscodeBlocks kTranscodeBlocksAvx512 = {
 };
 
 bool TranscodeAvx512Usable() {
-    static const bool usable =
-        ProcessorKernelLevel() == KernelLevel::Avx512 && __builtin_cpu_supports("avx512vbmi2");
+    static const bool usable = ProcessorKernelLevel() == KernelLevel::Avx512 &&
+                               __builtin_cpu_supports("avx512vbmi2") &&
+                               __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
     return usable;
 }
 

@@ -42,7 +42,8 @@ const TranscodeBlocks* TranscodeBlocksFor(KernelLevel level);
 extern const TranscodeBlocks kTranscodeBlocksSse2;
 extern const TranscodeBlocks kTranscodeBlocksAvx2;
 extern const TranscodeBlocks kTranscodeBlocksAvx512;
-// The AVX-512 kernels compress with VBMI2; a processor without it gets the AVX2 ones.
+// The AVX-512 kernels compress with VBMI2 and count with POPCNT and BMI1; a processor
+// without them gets the AVX2 ones.
 bool TranscodeAvx512Usable();
 #endif
 

@@ -384,19 +384,13 @@ int32_t UTF8ToUTF32At(KernelLevel level, const char* source, uint32_t sourceLeng
 
 const TranscodeBlocks* TranscodeBlocksFor(KernelLevel level) {
 #if defined(__x86_64__)
-    switch (level) {
-        case KernelLevel::Scalar:
-            return nullptr;
-        case KernelLevel::Sse2:
-            return &kTranscodeBlocksSse2;
-        case KernelLevel::Avx2:
-            return &kTranscodeBlocksAvx2;
-        case KernelLevel::Avx512:
-            return TranscodeAvx512Usable() ? &kTranscodeBlocksAvx512 : &kTranscodeBlocksAvx2;
-    }
-#endif
+    return KernelFor<const TranscodeBlocks*>(
+        level, nullptr, &kTranscodeBlocksSse2, &kTranscodeBlocksAvx2,
+        TranscodeAvx512Usable() ? &kTranscodeBlocksAvx512 : &kTranscodeBlocksAvx2);
+#else
     (void)level;
     return nullptr;
+#endif
 }
 
 }  // namespace ovix::kernels
