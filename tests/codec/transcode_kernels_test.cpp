@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "codec_test_support.h"
 #include "kernel_level.h"
 #include "transcode_ops.h"
 
@@ -22,6 +23,7 @@ using ovix::kernels::KernelLevel;
 using ovix::kernels::KernelLevelName;
 using ovix::kernels::KernelLevelRuns;
 using Bytes = std::vector<uint8_t>;
+using codec_test::AppendUTF8;
 
 enum class Op { Latin1ToUTF8, UTF8ToLatin1, UTF16ToUTF8, UTF32ToUTF8, UTF8ToUTF16, UTF8ToUTF32 };
 
@@ -188,24 +190,6 @@ uint32_t AmpleRoom(Op op, uint32_t units) {
 
 // ---------------------------------------------------------------------------------------
 // Texts
-
-void AppendUTF8(Bytes& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<uint8_t>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<uint8_t>(0xC0 | cp >> 6));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<uint8_t>(0xE0 | cp >> 12));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<uint8_t>(0xF0 | cp >> 18));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp >> 12 & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    }
-}
 
 template <typename Unit>
 void AppendUnit(Bytes& out, Unit unit) {
