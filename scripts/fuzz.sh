@@ -3,9 +3,11 @@
 # runs each, one after the other, for the given seconds on a copy of its seed corpus.
 # Fails when a target finds a crash, a leak, a timeout or a broken invariant; what it
 # found is left in build/fuzz/findings/<target>/.
-#   fuzz.sh [SECONDS]    (default 60)
+#   fuzz.sh [SECONDS [TARGET...]]    (default 60 seconds, every target)
 set -euo pipefail
 seconds=${1:-60}
+shift $(($# > 0 ? 1 : 0))
+chosen=("$@")
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/fuzz
 
@@ -27,6 +29,9 @@ cmake --build "$build" --target fuzz_all ovix
 failed=()
 for source in "$root"/fuzz/fuzz_*.cpp; do
     target=$(basename "$source" .cpp)
+    if [ ${#chosen[@]} -gt 0 ] && [[ ! " ${chosen[*]} " == *" $target "* ]]; then
+        continue
+    fi
     corpus=$build/corpus/$target
     findings=$build/findings/$target
     rm -rf "$corpus" "$findings"
