@@ -242,8 +242,8 @@ TEST_F(WriteDestinationTest, LongTextsInEveryMode) {
     const std::string piece = "a\xC3\xA9" + kEuro + kGrin;
     const std::string pieceLatin1 = "a\xE9\xBF\xBF";
     const std::string pieceUnits = Units({0x61, 0xE9, 0x20AC, 0xD83D, 0xDE00});
-    for (size_t lead : {0, 1, 2, 3, 5, 77, 1023}) {
-        for (size_t pieces : {6553, 6554, 20000}) {
+    for (size_t lead : {0, 1, 2, 3, 77, 1023}) {
+        for (size_t pieces : {6553, 110000, 300000}) {
             SCOPED_TRACE(testing::Message() << lead << " + " << pieces << " pieces");
             std::string text(lead, 'z');
             std::string latin1 = text;
@@ -309,13 +309,13 @@ TEST_F(WriteDestinationTest, FailedChunkKeepsTheChunksBefore) {
         // Chunks are written in batches; a failure still keeps every chunk before it.
         {"many batches of single bytes",
          {.latin1 = true},
-         std::string(200000, 'a') + "\x80z",
-         std::string(195 * 1024, 'a'),
+         std::string(2200000, 'a') + "\x80z",
+         std::string(2148 * 1024, 'a'),
          latin1Error},
         {"many batches of units",
          {.utf16 = true},
-         std::string(70000, 'a') + "\x80",
-         kMark + Units(std::string(546 * 128, 'a')),
+         std::string(600000, 'a') + "\x80",
+         kMark + Units(std::string(4687 * 128, 'a')),
          utf16Error},
     };
     for (const Case& c : cases) {

@@ -17,9 +17,10 @@ constexpr uint32_t kUTF16Chunk = 128;
 constexpr uint32_t kWorkAreaBytes = 1024;
 constexpr uint32_t kWorkAreaUnits = kWorkAreaBytes / 2;
 // Converted chunks are gathered and handed to Write together: a call per chunk of 1 KiB
-// or less made the system calls cost more than the conversion. A batch is written
-// before the next chunk could overflow it, so every work area still holds 1024 bytes.
-constexpr uint32_t kBatchBytes = 64 * 1024;
+// or less made the system calls cost more than the conversion, and even at 64 KiB they
+// took a third of a run's time. A batch is written before the next chunk could overflow
+// it, so every work area still holds 1024 bytes.
+constexpr uint32_t kBatchBytes = 1024 * 1024;
 
 enum class OutputMode { kUTF8, kSingleByte, kUTF16 };
 
