@@ -275,6 +275,45 @@ TEST_F(Html, MeasuringPassEqualsReadingEachCharacter) {
     }
 }
 
+// The measuring pass counts blocks of sixteen bytes at once where they hold no mark: what
+// needs a closer look must get it at every place in a block, behind ASCII, letters of
+// scripts without marks, and text cut inside a character.
+TEST_F(Html, MeasuredBlocksEndWhereverTheyFall) {
+    // Cyrillic, Chinese and Latin-1 letters have lead bytes without marks; Arabic letters
+    // share theirs with marks.
+    const std::string fillers[] = {"ab, cd. ", "\xD0\xB0\xD0\xB1 \xD0\xB2",
+                                   "\xE4\xB8\xAD\xE6\x96\x87", "\xC3\xA9t\xC3\xA9 ",
+                                   "\xD8\xA8\xD9\x84 \xD9\x85"};
+    const std::string stops[] = {"\t",
+                                 "\n",
+                                 "\xCC\x81",  // a mark
+                                 "\xD9\x8E",  // an Arabic mark
+                                 "\xD7\x91",  // a letter of a lead byte with marks
+                                 "\x80",
+                                 "\xD0\xB0\x80",  // a stray trail byte behind a letter
+                                 "\xC0\x89",      // an overlong tab
+                                 "\xE0\xA4\x82",  // a mark behind the lead byte 0xE0
+                                 "\xF0\x9F\x98\x80",
+                                 "\xC3",
+                                 "\xE2\x82",
+                                 "\xF8",
+                                 std::string(1, '\0')};
+    for (const std::string& filler : fillers) {
+        std::string plain;
+        while (plain.size() < 80) plain += filler;
+        for (const std::string& stop : stops) {
+            for (size_t at = 0; at <= 40; ++at) {
+                const std::string text = plain.substr(0, at) + stop + plain + "\n" + plain;
+                for (uint32_t tabWidth : {4u, 6u}) {
+                    ASSERT_EQ(Average(text, tabWidth, 5),
+                              MeasureCharacterByCharacter(text, tabWidth, 5))
+                        << "stop " << testing::PrintToString(stop) << " at " << at;
+                }
+            }
+        }
+    }
+}
+
 // Texts made mostly of the characters the rules act on, of damaged sequences and of
 // overlong forms, rendered both ways with every option.
 TEST_F(Html, OnePassRenderingEqualsInPlaceRendering) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "html_render.h"
+#include "plain_blocks.h"
 
 namespace {
 
@@ -81,30 +82,53 @@ public:
     }
 
     // True when no code point that a two or three byte character of this lead byte
-    // (0xC2 to 0xDF, 0xE1 to 0xEF) can decode to is a mark; asked once per lead byte.
+    // (0xC2 to 0xDF, 0xE1 to 0xEF) can decode to is a mark.
     bool HoldsNoMark(uint8_t lead) {
-        uint8_t& state = leads_[lead & 0x3F];
-        if (state == kUnknown) {
-            const bool threeBytes = lead >= 0xE0;
-            const CodePoint first = threeBytes ? (lead & 0x0F) << 12 : (lead & 0x1F) << 6;
-            const CodePoint count = threeBytes ? 1 << 12 : 1 << 6;
-            state = kNoMark;
-            for (CodePoint c = first; c < first + count && state == kNoMark; ++c) {
-                if (ovix_->IsNonSpacing(ovix_, c) != 0) state = kSomeMark;
+        const uint32_t n = lead - 0xC0u;
+        if (((leads_.asked >> n) & 1) == 0) Learn(lead, lead);
+        return ((leads_.markFree >> n) & 1) != 0;
+    }
+
+    const LeadMarks& Leads() const { return leads_; }
+
+    // Asks about the lead bytes from `first` to `last` (0xC0 to 0xEF) not asked about
+    // yet, once each; true when there was one. The marks of a two byte lead byte are
+    // kept one by one.
+    bool Learn(uint8_t first, uint8_t last) {
+        bool learned = false;
+        for (uint32_t lead = first; lead <= last; ++lead) {
+            const uint32_t n = lead - 0xC0u;
+            if (((leads_.asked >> n) & 1) != 0) continue;
+            leads_.asked |= uint64_t{1} << n;
+            learned = true;
+            bool markFree = false;
+            if (lead >= 0xC2 && lead <= 0xDF) {
+                const CodePoint base = static_cast<CodePoint>(lead & 0x1F) << 6;
+                for (uint32_t t = 0; t < 64; ++t) {
+                    if (ovix_->IsNonSpacing(ovix_, base + static_cast<CodePoint>(t)) != 0)
+                        leads_.pairs[n] |= uint64_t{1} << t;
+                }
+                markFree = leads_.pairs[n] == 0;
+            } else if (lead >= 0xE1 && lead <= 0xEF) {
+                const CodePoint base = static_cast<CodePoint>(lead & 0x0F) << 12;
+                markFree = true;
+                for (CodePoint c = base; c < base + (1 << 12) && markFree; ++c) {
+                    markFree = ovix_->IsNonSpacing(ovix_, c) == 0;
+                }
+            } else if (n < 32) {
+                leads_.pairs[n] = ~uint64_t{0};  // read as ASCII: never taken in blocks
             }
+            if (markFree) leads_.markFree |= uint64_t{1} << n;
         }
-        return state == kNoMark;
+        return learned;
     }
 
 private:
     static constexpr uint32_t kSlots = 256;
-    static constexpr uint8_t kUnknown = 0;
-    static constexpr uint8_t kNoMark = 1;
-    static constexpr uint8_t kSomeMark = 2;
     struct OvixIFace* ovix_;
     CodePoint keys_[kSlots];
     bool marks_[kSlots] = {};
-    uint8_t leads_[64] = {};
+    LeadMarks leads_;
 };
 
 // A two or three byte character at p whose lead byte reads as no ASCII, with all its
@@ -141,10 +165,33 @@ uint32_t AverageLineLength(struct OvixIFace* ovix, const uint8_t* text, uint32_t
     // step read through the library always moves past it.
     const uint8_t* known = text;
     bool knownIsMark = false;
+    // Blocks are skimmed from where two bytes of the text lie behind, and again past a
+    // block that needed a closer look.
+    const uint8_t* skimFrom = text + 2;
     uint32_t average = 0;
     while (p < end) {
         uint32_t width = 0;
         while (p < end && *p != '\n') {
+            if (p == known && !knownIsMark && p >= skimFrom) {
+                const uint8_t* from = p;
+                for (bool again = true; again;) {
+                    const MeasuredBlocks blocks = SkimMeasuredBlocks(p, end, marks.Leads());
+                    p += blocks.bytes;
+                    width += blocks.characters;
+                    again = blocks.firstLead != 0 && marks.Learn(blocks.firstLead, blocks.lastLead);
+                }
+                // The last character goes to the closer look, which also sees what
+                // follows it.
+                if (p > from && p[-1] >= 0x80) {
+                    do {
+                        --p;
+                    } while (IsTrail(*p));
+                    --width;
+                }
+                known = p;
+                skimFrom = p + 16;
+                if (p >= end || *p == '\n') break;
+            }
             if (*p < 0x80 && *p != '\t' && p == known && !knownIsMark) {
                 const size_t run = PlainAsciiRun(p, end);
                 width += static_cast<uint32_t>(run);

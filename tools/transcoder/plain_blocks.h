@@ -1,4 +1,5 @@
-// Skimming runs of plain text for the HTML rendering sixteen bytes at a time.
+// Skimming runs of plain text for the HTML rendering and its measuring pass sixteen
+// bytes at a time.
 #ifndef TRANSCODER_PLAIN_BLOCKS_H
 #define TRANSCODER_PLAIN_BLOCKS_H
 
@@ -17,5 +18,27 @@ struct PlainBlocks {
 // 0xF0, whose character may read as one of those. Where the processor has no vectors,
 // none.
 PlainBlocks SkimPlainBlocks(const uint8_t* p, const uint8_t* end);
+
+// What the measuring pass has learnt of the lead bytes 0xC0 + n of two and three byte
+// characters.
+struct LeadMarks {
+    uint64_t asked = 0;       // bit n: the lead byte has been looked at
+    uint64_t markFree = 0;    // bit n: no character of the lead byte is a non-spacing mark
+    uint64_t pairs[32] = {};  // two byte lead bytes asked: bit t when the character with
+                              // the trail bits t is a mark
+};
+
+struct MeasuredBlocks {
+    size_t bytes;
+    uint32_t characters;
+    uint8_t firstLead;  // the lead bytes of a block refused for lead bytes not asked
+    uint8_t lastLead;   // about yet, lowest and highest; 0 when no block was
+};
+
+// The whole blocks of 16 bytes from p, before `end`, that hold only ASCII other than
+// tab and line feed and whole two and three byte characters of the lead bytes 0xC2 to
+// 0xDF and 0xE1 to 0xEF, none of them a mark; the two bytes before p must be readable and
+// end a whole character. Where the processor has no vectors, none.
+MeasuredBlocks SkimMeasuredBlocks(const uint8_t* p, const uint8_t* end, const LeadMarks& marks);
 
 #endif
