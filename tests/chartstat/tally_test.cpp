@@ -169,4 +169,23 @@ TEST_F(ChunkedTally, CountingGoesOnAfterDamageThatIsSteppedOver) {
     ExpectSameCount(text.substr(0, 2 * kChunkBytes) + '\0' + text.substr(2 * kChunkBytes), true);
 }
 
+// An overlong form of zero (C0 80) holds no zero byte, but decodes to 0: the count ends
+// there as at a zero byte, also when a chunk edge lies near it. The first case is what
+// the pipeline fuzzer found.
+TEST_F(ChunkedTally, AnOverlongZeroEndsTheText) {
+    ExpectSameCount(std::string("\xC0\x80\xC0\xB2\x7E"), true);
+    const std::string text = MixedText(0, 2 * kChunkBytes);
+    for (std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{kChunkBytes} - 1,
+                           std::size_t{kChunkBytes}, std::size_t{kChunkBytes} + 2}) {
+        std::size_t start = at;
+        while (start < text.size() && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) ++start;
+        ExpectSameCount(text.substr(0, start) + "\xC0\x80" + text.substr(start), true);
+    }
+    std::vector<ChartCount> table(kChartCount);
+    std::string counted =
+        "ab\xC0\x80"
+        "cd";
+    EXPECT_EQ(TallyCharts(handle_.ovix, table.data(), counted.c_str(), 6).total, 2u);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Counting code points per code chart and the report.
 #include "count_charts.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -161,8 +162,15 @@ ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* te
         int32_t written = ovix->UTF8ToUTF32(
             ovix, position, static_cast<uint32_t>(chunkEnd - position), units, kChunkBytes, &stop);
         if (written >= 0 && stop == chunkEnd) {
-            if (!CountDecoded(tally, units, static_cast<uint32_t>(written) / 4)) {
+            // An overlong form of zero decodes to 0 without a zero byte: the text ends
+            // there, as it does for the single decoder.
+            const uint32_t* decoded = units;
+            const uint32_t* decodedEnd = decoded + written / 4;
+            const uint32_t* zero = std::find(decoded, decodedEnd, 0u);
+            if (!CountDecoded(tally, decoded, static_cast<uint32_t>(zero - decoded))) {
                 step = Step::Failed;
+            } else if (zero != decodedEnd) {
+                step = Step::Ended;
             }
             position = chunkEnd;
             continue;
