@@ -92,12 +92,11 @@ uint8_t* NextWorkArea(Batch* batch, Progress* progress) {
     return batch->area + batch->used;
 }
 
-// Writes what is gathered; false when the Write failed.
-bool Flush(Batch* batch, Progress* progress) {
-    if (batch->used == 0) return true;
-    bool written = WriteBlock(batch->file, batch->area, batch->used, progress);
+// Writes what is gathered; a failure is kept in `progress`.
+void Flush(Batch* batch, Progress* progress) {
+    if (batch->used == 0) return;
+    WriteBlock(batch->file, batch->area, batch->used, progress);
     batch->used = 0;
-    return written;
 }
 
 void WriteSingleByte(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
