@@ -7,21 +7,23 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-packages.sh clang++:clang
+# Every option a tree needs is stated, whatever an earlier configure left in its cache.
 run_variant() {
     local name=$1
     shift
-    ./scripts/quietly.sh cmake -S . -B "build/$name" -G Ninja -DOVIX_WARNINGS_AS_ERRORS=ON "$@"
+    ./scripts/quietly.sh cmake -S . -B "build/$name" -G Ninja -DOVIX_WARNINGS_AS_ERRORS=ON \
+        -DOVIX_BUILD_TESTS=ON "$@"
     cmake --build "build/$name"
-    ctest --test-dir "build/$name" --output-on-failure -j2
+    ./scripts/run-suite.sh "build/$name"
 }
 run_variant debug -DCMAKE_BUILD_TYPE=Debug
 run_variant asan -DCMAKE_BUILD_TYPE=Debug -DOVIX_SANITIZE=ON
 run_variant release -DCMAKE_BUILD_TYPE=Release
 # Once more on the paths a processor without AVX2 or AVX-512 takes.
-OVIX_KERNEL_LEVEL=sse2 ctest --test-dir build/release --output-on-failure -j2
+OVIX_KERNEL_LEVEL=sse2 ./scripts/run-suite.sh build/release
 ./scripts/check-install.sh build/release
 run_variant clang-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_COMPILER=clang
 # And on the plain paths alone, which every fast path is compared with.
-OVIX_KERNEL_LEVEL=scalar ctest --test-dir build/clang-release --output-on-failure -j2
+OVIX_KERNEL_LEVEL=scalar ./scripts/run-suite.sh build/clang-release
 ./scripts/fuzz.sh 10

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Tests of the set-up scripts: install-packages.sh against a stand-in apt-get, and
-# quietly.sh with commands that succeed and fail.
+# Tests of the set-up scripts: install-packages.sh against a stand-in apt-get,
+# quietly.sh with commands that succeed and fail, run-suite.sh on empty and tested trees.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/ovix-scripts.XXXXXX") || exit 1
@@ -106,6 +106,15 @@ expect_eq "quietly, failure: the command's output" \
     "to-stdout"$'\n'"to-stderr"$'\n'"Failed with status 3: $work/fails" "$(cat "$work/err")"
 
 expect_eq "quietly leaves no log behind" "" "$(ls -A "$work/tmp")"
+
+# run-suite.sh: a tree whose suite is empty fails the run; one with a passing test passes.
+mkdir "$work/empty-tree" "$work/tested-tree"
+: >"$work/empty-tree/CTestTestfile.cmake"
+echo 'add_test(passes "/bin/true")' >"$work/tested-tree/CTestTestfile.cmake"
+"$here/run-suite.sh" "$work/empty-tree" >/dev/null 2>&1
+expect_eq "run-suite, no tests: fails" failed "$([ $? -ne 0 ] && echo failed)"
+"$here/run-suite.sh" "$work/tested-tree" >/dev/null 2>&1
+expect_eq "run-suite, a passing test: status" 0 "$?"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"
