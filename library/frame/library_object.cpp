@@ -7,7 +7,11 @@
 #include "ovix.h"
 #include "register_call_table.h"
 
-#define OVIX_ID_STRING "ovix.library 10.17 (20.04.2018) Amiga PPC/+m68k Code Points Core Library"
+#define OVIX_SPELLED(number) #number
+#define OVIX_NUMBER_TEXT(number) OVIX_SPELLED(number)
+#define OVIX_ID_STRING                                                         \
+    OVIX_LIBRARY_NAME " " OVIX_NUMBER_TEXT(OVIX_VERSION) "." OVIX_NUMBER_TEXT( \
+        OVIX_REVISION) " (20.04.2018) Amiga PPC/+m68k Code Points Core Library"
 
 extern "C" {
 OVIX_API extern const char ovixVersionString[];

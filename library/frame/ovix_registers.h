@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <type_traits>
 
 #include "ovix.h"
@@ -18,91 +19,114 @@ constexpr uint8_t kRegisterNumber = 0x0F;
 
 constexpr size_t kMostRegisterArguments = 9;
 
+// Each operation's slot number under its own name, so that a row of the table below
+// says which operation it is for and the build can check it stands in that slot.
+namespace ovix_slot {
+#define OVIX_SLOT_NUMBER(slot, result, name, parameters, arguments) \
+    inline constexpr size_t name = slot;
+OVIX_OPERATIONS(OVIX_SLOT_NUMBER)
+#undef OVIX_SLOT_NUMBER
+}  // namespace ovix_slot
+
 struct SlotRegisters {
+    size_t slot;
     bool served;  // false: the entry answers 0 whatever the registers hold
     uint8_t count;
     uint8_t registers[kMostRegisterArguments];  // in argument order
 };
 
-constexpr SlotRegisters Args(std::initializer_list<uint8_t> registers) {
-    SlotRegisters slot{true, 0, {}};
-    for (uint8_t r : registers) slot.registers[slot.count++] = r;
-    return slot;
+constexpr SlotRegisters Args(size_t slot, std::initializer_list<uint8_t> registers) {
+    SlotRegisters row{slot, true, 0, {}};
+    for (uint8_t r : registers) row.registers[row.count++] = r;
+    return row;
 }
 
 // Case conversion with a mode argument has no register form; callers use the
 // operations of one fixed case instead.
-constexpr SlotRegisters kAnswersZero{false, 0, {}};
+constexpr SlotRegisters AnswersZero(size_t slot) {
+    return {slot, false, 0, {}};
+}
 
 // Code points, counts, flags and encodings in data registers; texts and buffers in
 // address registers, a copy's destination in A1 and its source in A0.
-inline constexpr SlotRegisters ovixSlotRegisters[OVIX_OPERATION_COUNT] = {
-    kAnswersZero,                                    // 0 CharConvertCase
-    Args({REG_D0}),                                  // 1 CharToLower
-    Args({REG_D0}),                                  // 2 CharToUpper
-    Args({REG_D0}),                                  // 3 CharToTitle
-    Args({REG_D0}),                                  // 4 IsLetter
-    Args({REG_D0}),                                  // 5 IsPunctuation
-    Args({REG_D0}),                                  // 6 IsDigit
-    Args({REG_D0}),                                  // 7 IsConnector
-    Args({REG_D0}),                                  // 8 IsSpace
-    Args({REG_D0}),                                  // 9 IsGraphic
-    Args({REG_D0}),                                  // 10 IsNonSpacing
-    Args({REG_D0}),                                  // 11 IsLower
-    Args({REG_D0}),                                  // 12 IsUpper
-    Args({REG_D0}),                                  // 13 IsTitle
-    Args({REG_D0, REG_D1}),                          // 14 IsOfCategory
-    Args({REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),  // 15 Latin1ToUTF8
-    Args({REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),  // 16 UTF8ToLatin1
-    Args({REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),  // 17 UTF16ToUTF8
-    Args({REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),  // 18 UTF32ToUTF8
-    Args({REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),  // 19 UTF8ToUTF16
-    Args({REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),  // 20 UTF8ToUTF32
-    Args({REG_A0, REG_A1, REG_A2}),                  // 21 UTF8GetUTF16Char
-    Args({REG_D0}),                                  // 22 SurrogatePairToCodePoint
-    Args({REG_A0, REG_A1, REG_A2}),                  // 23 UTF8GetCodePoint
-    Args({REG_D0 | kLowWordOnly}),                   // 24 UTF8LengthOfUTF16Unit
-    Args({REG_D0}),                                  // 25 UTF8LengthOfCodePoint
-    Args({REG_A0}),                                  // 26 UTF8StrLen
-    Args({REG_A0}),                                  // 27 UTF16StrLen
-    Args({REG_A0}),                                  // 28 UTF32StrLen
-    Args({REG_A0}),                                  // 29 UTF8IsCharStart
-    Args({REG_A0}),                                  // 30 UTF8SkipTrailBytes
-    Args({REG_A1, REG_A0}),                          // 31 UTF8StrCpy
-    Args({REG_A1, REG_A0, REG_D0}),                  // 32 UTF8StrNCpy
-    Args({REG_A1, REG_A0}),                          // 33 UTF8StrCat
-    Args({REG_A1, REG_A0, REG_D0}),                  // 34 UTF8StrNCat
-    Args({REG_A1, REG_A0}),                          // 35 UTF8StrCmp
-    Args({REG_A1, REG_A0, REG_D0}),                  // 36 UTF8StrNCmp
-    Args({REG_A1, REG_A0}),                          // 37 UTF8StrICmp
-    Args({REG_A1, REG_A0, REG_D0}),                  // 38 UTF8StrNICmp
-    kAnswersZero,                                    // 39 UTF8ConvertCase
-    Args({REG_A0, REG_D0, REG_A1}),                  // 40 UTF8ToLower
-    Args({REG_A0, REG_D0, REG_A1}),                  // 41 UTF8ToUpper
-    Args({REG_A0, REG_D0, REG_A1}),                  // 42 UTF8ToTitle
-    Args({REG_A0}),                                  // 43 UTF8NextChar
-    Args({REG_A0}),                                  // 44 UTF8PrevChar
-    Args({REG_A0, REG_D0}),                          // 45 UTF8MoveChars
-    Args({REG_A0}),                                  // 46 UTF8EraseChar
-    Args({REG_A0, REG_A1, REG_A2}),                  // 47 UTF8StrTok
-    Args({REG_A0, REG_A1, REG_D0}),                  // 48 UTF8MatchPattern
-    Args({REG_A0, REG_A1}),                          // 49 DetectEncoding
-    Args({REG_A0, REG_A1, REG_D0}),                  // 50 SwapByteOrder
-    Args({REG_D0}),                                  // 51 BOMLength
-    Args({REG_A0, REG_A1}),                          // 52 UTF8Columns
-    Args({REG_A0, REG_A1, REG_D0, REG_D1, REG_D2}),  // 53 UTF8CountChars
-    Args({REG_A0, REG_D0}),                          // 54 UTF8CharOffset
-    Args({REG_A0, REG_A1, REG_A2, REG_D0}),          // 55 UTF8StrStr
-    Args({REG_A0, REG_A1, REG_D0, REG_A2, REG_D1}),  // 56 UTF8Splice
-    Args({REG_D0, REG_A0, REG_A1, REG_A2, REG_D1}),  // 57 GetCodeChart
-    Args({REG_A1, REG_A0, REG_D0, REG_D1, REG_A2}),  // 58 UTF8CopyChars
-    Args({REG_A0, REG_A1}),                          // 59 UTF8DecodeChar
-    Args({REG_A0, REG_A1, REG_A2}),                  // 60 UTF8DecodeCharLoose
-    Args({REG_A0, REG_A1}),                          // 61 UTF8CountBetween
-    Args({REG_D0, REG_D1, REG_D2, REG_D3, REG_D4, REG_D5, REG_A0, REG_A1,
-          REG_A2}),                          // 62 BufferInsert
-    Args({REG_D0, REG_D1, REG_A0, REG_A1}),  // 63 BufferInsertRecord
+inline constexpr SlotRegisters ovixSlotRegisters[] = {
+    AnswersZero(ovix_slot::CharConvertCase),
+    Args(ovix_slot::CharToLower, {REG_D0}),
+    Args(ovix_slot::CharToUpper, {REG_D0}),
+    Args(ovix_slot::CharToTitle, {REG_D0}),
+    Args(ovix_slot::IsLetter, {REG_D0}),
+    Args(ovix_slot::IsPunctuation, {REG_D0}),
+    Args(ovix_slot::IsDigit, {REG_D0}),
+    Args(ovix_slot::IsConnector, {REG_D0}),
+    Args(ovix_slot::IsSpace, {REG_D0}),
+    Args(ovix_slot::IsGraphic, {REG_D0}),
+    Args(ovix_slot::IsNonSpacing, {REG_D0}),
+    Args(ovix_slot::IsLower, {REG_D0}),
+    Args(ovix_slot::IsUpper, {REG_D0}),
+    Args(ovix_slot::IsTitle, {REG_D0}),
+    Args(ovix_slot::IsOfCategory, {REG_D0, REG_D1}),
+    Args(ovix_slot::Latin1ToUTF8, {REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),
+    Args(ovix_slot::UTF8ToLatin1, {REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),
+    Args(ovix_slot::UTF16ToUTF8, {REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),
+    Args(ovix_slot::UTF32ToUTF8, {REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),
+    Args(ovix_slot::UTF8ToUTF16, {REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),
+    Args(ovix_slot::UTF8ToUTF32, {REG_A0, REG_D0, REG_A1, REG_D1, REG_A2}),
+    Args(ovix_slot::UTF8GetUTF16Char, {REG_A0, REG_A1, REG_A2}),
+    Args(ovix_slot::SurrogatePairToCodePoint, {REG_D0}),
+    Args(ovix_slot::UTF8GetCodePoint, {REG_A0, REG_A1, REG_A2}),
+    Args(ovix_slot::UTF8LengthOfUTF16Unit, {REG_D0 | kLowWordOnly}),
+    Args(ovix_slot::UTF8LengthOfCodePoint, {REG_D0}),
+    Args(ovix_slot::UTF8StrLen, {REG_A0}),
+    Args(ovix_slot::UTF16StrLen, {REG_A0}),
+    Args(ovix_slot::UTF32StrLen, {REG_A0}),
+    Args(ovix_slot::UTF8IsCharStart, {REG_A0}),
+    Args(ovix_slot::UTF8SkipTrailBytes, {REG_A0}),
+    Args(ovix_slot::UTF8StrCpy, {REG_A1, REG_A0}),
+    Args(ovix_slot::UTF8StrNCpy, {REG_A1, REG_A0, REG_D0}),
+    Args(ovix_slot::UTF8StrCat, {REG_A1, REG_A0}),
+    Args(ovix_slot::UTF8StrNCat, {REG_A1, REG_A0, REG_D0}),
+    Args(ovix_slot::UTF8StrCmp, {REG_A1, REG_A0}),
+    Args(ovix_slot::UTF8StrNCmp, {REG_A1, REG_A0, REG_D0}),
+    Args(ovix_slot::UTF8StrICmp, {REG_A1, REG_A0}),
+    Args(ovix_slot::UTF8StrNICmp, {REG_A1, REG_A0, REG_D0}),
+    AnswersZero(ovix_slot::UTF8ConvertCase),
+    Args(ovix_slot::UTF8ToLower, {REG_A0, REG_D0, REG_A1}),
+    Args(ovix_slot::UTF8ToUpper, {REG_A0, REG_D0, REG_A1}),
+    Args(ovix_slot::UTF8ToTitle, {REG_A0, REG_D0, REG_A1}),
+    Args(ovix_slot::UTF8NextChar, {REG_A0}),
+    Args(ovix_slot::UTF8PrevChar, {REG_A0}),
+    Args(ovix_slot::UTF8MoveChars, {REG_A0, REG_D0}),
+    Args(ovix_slot::UTF8EraseChar, {REG_A0}),
+    Args(ovix_slot::UTF8StrTok, {REG_A0, REG_A1, REG_A2}),
+    Args(ovix_slot::UTF8MatchPattern, {REG_A0, REG_A1, REG_D0}),
+    Args(ovix_slot::DetectEncoding, {REG_A0, REG_A1}),
+    Args(ovix_slot::SwapByteOrder, {REG_A0, REG_A1, REG_D0}),
+    Args(ovix_slot::BOMLength, {REG_D0}),
+    Args(ovix_slot::UTF8Columns, {REG_A0, REG_A1}),
+    Args(ovix_slot::UTF8CountChars, {REG_A0, REG_A1, REG_D0, REG_D1, REG_D2}),
+    Args(ovix_slot::UTF8CharOffset, {REG_A0, REG_D0}),
+    Args(ovix_slot::UTF8StrStr, {REG_A0, REG_A1, REG_A2, REG_D0}),
+    Args(ovix_slot::UTF8Splice, {REG_A0, REG_A1, REG_D0, REG_A2, REG_D1}),
+    Args(ovix_slot::GetCodeChart, {REG_D0, REG_A0, REG_A1, REG_A2, REG_D1}),
+    Args(ovix_slot::UTF8CopyChars, {REG_A1, REG_A0, REG_D0, REG_D1, REG_A2}),
+    Args(ovix_slot::UTF8DecodeChar, {REG_A0, REG_A1}),
+    Args(ovix_slot::UTF8DecodeCharLoose, {REG_A0, REG_A1, REG_A2}),
+    Args(ovix_slot::UTF8CountBetween, {REG_A0, REG_A1}),
+    Args(ovix_slot::BufferInsert,
+         {REG_D0, REG_D1, REG_D2, REG_D3, REG_D4, REG_D5, REG_A0, REG_A1, REG_A2}),
+    Args(ovix_slot::BufferInsertRecord, {REG_D0, REG_D1, REG_A0, REG_A1}),
 };
+
+static_assert(std::size(ovixSlotRegisters) == OVIX_OPERATION_COUNT,
+              "one row of registers for every operation");
+
+constexpr bool RowsStandInTheirSlots() {
+    for (size_t slot = 0; slot < OVIX_OPERATION_COUNT; ++slot) {
+        if (ovixSlotRegisters[slot].slot != slot) return false;
+    }
+    return true;
+}
+static_assert(RowsStandInTheirSlots(), "each operation's row of registers in its own slot");
 
 // The vector table's entries in front of slot 0: Open, Close, Expunge, reserved.
 constexpr size_t kStandardVectors = 4;
