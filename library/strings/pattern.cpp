@@ -2,10 +2,12 @@
 // consumes the string as it goes, without backtracking, recursion or allocation.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
-#include "ovix.h"
-#include "utf8_bytes.h"
-#include "walk.h"
+#include "library/codec/utf8_bytes.h"
+#include "library/frame/ovix.h"
+#include "library/strings/walk.h"
 
 /*
 ** The pattern language. Both texts are read as code points; the pattern describes
@@ -99,6 +101,25 @@ struct LiteralRun {
     const char* end;
 };
 
+// A literal run compared with the string.
+enum class Outcome {
+    kMatched,
+    kMismatched,
+    // Nothing was compared to the end: the string had ended, or (in a search) ended
+    // before the run did, or a text is malformed, which broken_ then says.
+    kUndecided,
+};
+
+// What the elements being read must do: match, or after ~ or ! fail.
+enum class Sense { kPositive, kNegated };
+
+// What the main loop does after one element.
+enum class Flow {
+    kContinue,  // on to the next element
+    kStop,      // the state left behind decides the match
+    kFail,      // no match, whatever the state says
+};
+
 class Matcher {
 public:
     Matcher(const char* string, const char* pattern, uint32_t nocase)
@@ -124,28 +145,50 @@ private:
         return out->value != '\\' || ReadPattern(out->next, out);
     }
 
+    bool Positive() const { return sense_ == Sense::kPositive; }
+    // Whether the last element came out as the sense asks.
+    bool AsAsked() const { return matched_ == Positive(); }
+
+    Flow Step();
+    void AdoptNextSense();
+    bool MatchElement(const Char& s, const Char& c, const Char& after);
+    Flow AfterElement();
+
+    bool MatchRepeat(const Char& hash, const Char& after);
+    bool OpenRepeatedGroup(const Char& opener);
+    bool MatchRepeatedElement(const Char& element);
+    bool CloseGroup(const Char& close);
+    void EndRepeatPass();
+    void Search(const char* run);
+    bool MatchLiteralOrClass(const Char& s);
+    void MatchClass(CodePoint s, const char* stringAfter);
+    bool MatchRange(const Char& first, const Char& hyphen, CodePoint s);
+    bool MatchSet(CodePoint s);
+
     bool CountLiteralRun(const char* p, LiteralRun* run);
-    int MatchLiteralRun(const LiteralRun& run);
-    int FindLiteralRun();
+    Outcome MatchLiteralRun(const LiteralRun& run);
+    bool FindLiteralRun();
+    Outcome SearchedRunAt(const char* start, const LiteralRun& run, const char** end);
     void SkipAlternatives();
     bool RestNeedsMore();
-    bool MatchRepeatedElement(const Char& element);
-    void MatchClass(CodePoint s, const char* stringAfter);
+    // An element that matched at the repeated group's own depth: the group gets another
+    // pass at its ).
     void CountRepeatHit() {
-        if (repeatDepth_ != 0 && static_cast<int64_t>(repeatDepth_) == parenDepth_ &&
-            result_ != 0) {
+        if (repeatDepth_ != 0 && static_cast<int64_t>(repeatDepth_) == parenDepth_ && matched_) {
             ++repeatHits_;
         }
     }
-    void Negate() { pendingSense_ = sense_ == 1 ? -1 : 1; }
+    void Negate() { nextSense_ = Positive() ? Sense::kNegated : Sense::kPositive; }
 
     const char* string_;
     const char* pattern_;
     const bool nocase_;
     bool broken_ = false;
-    int sense_ = 1;
-    int result_ = 0;
-    int pendingSense_ = 0;
+    Sense sense_ = Sense::kPositive;
+    // The sense from the next element on, when the element just read changes it.
+    std::optional<Sense> nextSense_;
+    // Whether the last element matched, before its sense is applied.
+    bool matched_ = false;
     int32_t bracketDepth_ = 0;
     int32_t parenDepth_ = 0;
     uint32_t repeatDepth_ = 0;
@@ -172,10 +215,10 @@ bool Matcher::CountLiteralRun(const char* p, LiteralRun* run) {
     return true;
 }
 
-// 1 when the run at the pattern position begins the string, 0 when it does not, -1 when
-// there is nothing to compare (empty run, string at its end) or the text is malformed.
-int Matcher::MatchLiteralRun(const LiteralRun& run) {
-    if (run.count == 0 || *string_ == 0) return -1;
+// Whether the run at the pattern position begins the string. Undecided also for an empty
+// run. The pattern moves past the run once the string was read, whatever the outcome.
+Outcome Matcher::MatchLiteralRun(const LiteralRun& run) {
+    if (run.count == 0 || *string_ == 0) return Outcome::kUndecided;
     const char* s = string_;
     const char* p = pattern_;
     int64_t remaining = static_cast<int64_t>(run.count);
@@ -183,10 +226,10 @@ int Matcher::MatchLiteralRun(const LiteralRun& run) {
     for (;;) {
         Char sc;
         Char pc;
-        if (!ReadString(s, &sc) || !ReadPattern(p, &pc)) return -1;
+        if (!ReadString(s, &sc) || !ReadPattern(p, &pc)) return Outcome::kUndecided;
         if (pc.value == '\\') {
             --remaining;
-            if (!ReadPattern(pc.next, &pc)) return -1;
+            if (!ReadPattern(pc.next, &pc)) return Outcome::kUndecided;
         }
         if (Upper(sc.value) != Upper(pc.value)) {
             equal = false;
@@ -198,44 +241,50 @@ int Matcher::MatchLiteralRun(const LiteralRun& run) {
         if (*s == 0 || *p == 0 || remaining <= 0) break;
     }
     pattern_ = run.end;
-    if (!equal || remaining != 0) return 0;
+    if (!equal || remaining != 0) return Outcome::kMismatched;
     string_ = s;
-    return 1;
+    return Outcome::kMatched;
 }
 
-// 1 when the run after * or #? occurs in the string; 0 when it does not or is empty.
-int Matcher::FindLiteralRun() {
+// Whether the run after * or #? occurs in the string, which then moves past its leftmost
+// occurrence; false also for an empty run, which stays in the pattern.
+bool Matcher::FindLiteralRun() {
     LiteralRun run;
-    if (!CountLiteralRun(pattern_, &run) || run.count == 0) return 0;
+    if (!CountLiteralRun(pattern_, &run) || run.count == 0) return false;
     for (const char* start = string_;;) {
-        const char* s = start;
-        const char* p = pattern_;
-        bool equal = true;
-        while (p != run.end) {
-            // Every later start is shorter still.
-            if (*s == 0) {
+        const char* end;
+        switch (SearchedRunAt(start, run, &end)) {
+            case Outcome::kMatched:
+                string_ = end;
                 pattern_ = run.end;
-                return 0;
-            }
-            Char sc;
-            Char pc;
-            if (!ReadString(s, &sc) || !ReadEscaped(p, &pc)) return 0;
-            if (Lower(sc.value) != Lower(pc.value)) {
-                equal = false;
+                return true;
+            case Outcome::kUndecided:
+                pattern_ = run.end;
+                return false;
+            case Outcome::kMismatched:
                 break;
-            }
-            s = sc.next;
-            p = pc.next;
-        }
-        if (equal) {
-            string_ = s;
-            pattern_ = run.end;
-            return 1;
         }
         Char first;
-        if (!ReadString(start, &first)) return 0;
+        if (!ReadString(start, &first)) return false;
         start = first.next;
     }
+}
+
+// The run compared with the string from start, without case in lowercase; *end is where
+// a match ends. Undecided when the string ends first: every later start is shorter still.
+Outcome Matcher::SearchedRunAt(const char* start, const LiteralRun& run, const char** end) {
+    const char* s = start;
+    for (const char* p = pattern_; p != run.end;) {
+        if (*s == 0) return Outcome::kUndecided;
+        Char sc;
+        Char pc;
+        if (!ReadString(s, &sc) || !ReadEscaped(p, &pc)) return Outcome::kUndecided;
+        if (Lower(sc.value) != Lower(pc.value)) return Outcome::kMismatched;
+        s = sc.next;
+        p = pc.next;
+    }
+    *end = s;
+    return Outcome::kMatched;
 }
 
 // From the | after a matched alternative to the ) (or ]) that closes its group, or to a !.
@@ -316,18 +365,19 @@ bool Matcher::MatchRepeatedElement(const Char& element) {
         if (escaped.value != kEnd) run = {2, escaped.next};
     }
     const char* at = pattern_;
-    int answer;
+    Outcome outcome;
+    // Under negation one test of x, not a repetition.
     do {
         pattern_ = at;
-        answer = MatchLiteralRun(run);
-    } while (answer == 1 && sense_ == 1);
+        outcome = MatchLiteralRun(run);
+    } while (outcome == Outcome::kMatched && Positive());
     if (broken_) return false;
-    if (answer < 0) {
+    if (outcome == Outcome::kUndecided) {
         if (*string_ != 0) return false;
         pattern_ = run.end;
-        answer = 0;
+        outcome = Outcome::kMismatched;
     }
-    result_ = answer;
+    matched_ = outcome == Outcome::kMatched;
     CountRepeatHit();
     return true;
 }
@@ -337,165 +387,216 @@ void Matcher::MatchClass(CodePoint s, const char* stringAfter) {
     Char first;
     Char after;
     if (!ReadPattern(pattern_, &first) || !ReadPattern(first.next, &after)) return;
-    if (after.value == '-') {
-        Char last;
-        if (!ReadPattern(after.next, &last)) return;
-        pattern_ = last.next;
-        if (last.value == kEnd) return;
-        CodePoint low = Lower(first.value);
-        CodePoint high = Lower(last.value);
-        if (low > high) {
-            CodePoint swap = low;
-            low = high;
-            high = swap;
-        }
-        result_ = low <= s && s <= high ? 1 : 0;
-    } else {
-        bool found = false;
-        const char* p = pattern_;
-        for (;;) {
-            Char c;
-            if (!ReadPattern(p, &c)) return;
-            if (c.value == kEnd || IsOneOf(c.value, kSetTerminators)) break;
-            if (!ReadEscaped(p, &c)) return;
-            if (!found && c.value != kEnd && Lower(c.value) == s) found = true;
-            p = c.next;
-        }
-        pattern_ = p;
-        result_ = found ? 1 : 0;
+    bool decided = after.value == '-' ? MatchRange(first, after, s) : MatchSet(s);
+    if (decided && matched_) string_ = stringAfter;
+}
+
+// first-last, in either order. False when there is no last end to compare with: the
+// pattern ends after the hyphen, or is malformed there.
+bool Matcher::MatchRange(const Char& first, const Char& hyphen, CodePoint s) {
+    Char last;
+    if (!ReadPattern(hyphen.next, &last)) return false;
+    pattern_ = last.next;
+    if (last.value == kEnd) return false;
+    CodePoint low = Lower(first.value);
+    CodePoint high = Lower(last.value);
+    if (low > high) std::swap(low, high);
+    matched_ = low <= s && s <= high;
+    return true;
+}
+
+// The members up to a terminator, a pair \x being the member x. False for a malformed one.
+bool Matcher::MatchSet(CodePoint s) {
+    bool found = false;
+    const char* p = pattern_;
+    for (;;) {
+        Char c;
+        if (!ReadPattern(p, &c)) return false;
+        if (c.value == kEnd || IsOneOf(c.value, kSetTerminators)) break;
+        if (!ReadEscaped(p, &c)) return false;
+        if (!found && c.value != kEnd && Lower(c.value) == s) found = true;
+        p = c.next;
     }
-    if (result_ == 1) string_ = stringAfter;
+    pattern_ = p;
+    matched_ = found;
+    return true;
+}
+
+// A ~ or ! and the ) that ends a negation change the sense of the elements after them,
+// not of their own step.
+void Matcher::AdoptNextSense() {
+    if (nextSense_) {
+        sense_ = *nextSense_;
+        nextSense_.reset();
+    }
+}
+
+// # followed by ?, a group, a negated group or one character.
+bool Matcher::MatchRepeat(const Char& hash, const Char& after) {
+    if (after.value == '?') {
+        Search(after.next);
+        return true;
+    }
+    pattern_ = hash.next;
+    if (after.value == '(' || after.value == '~' || after.value == '!') {
+        if (!OpenRepeatedGroup(after)) return false;
+    } else if (after.value != kEnd) {
+        if (!MatchRepeatedElement(after)) return false;
+    }
+    // Zero repetitions match too.
+    if (Positive()) matched_ = true;
+    return true;
+}
+
+// #( or #~( or #!( with the pattern at what follows the #. The group is passed again from
+// its ) as long as a pass has hits; only one repeated group is tracked, so an inner one
+// replaces the outer one.
+bool Matcher::OpenRepeatedGroup(const Char& opener) {
+    Char open = opener;
+    if (opener.value != '(') {
+        Negate();
+        if (!ReadPattern(opener.next, &open) || open.value != '(') return false;
+    }
+    ++parenDepth_;
+    repeatDepth_ = static_cast<uint32_t>(parenDepth_);
+    pattern_ = open.next;
+    repeatStart_ = pattern_;
+    repeatHits_ = 0;
+    return true;
+}
+
+bool Matcher::CloseGroup(const Char& close) {
+    pattern_ = close.next;
+    if (--parenDepth_ < 0) return false;
+    if (repeatDepth_ != 0 && static_cast<int64_t>(repeatDepth_) > parenDepth_) EndRepeatPass();
+    // A negation ends with the outermost group that it covers.
+    if (parenDepth_ == 0) nextSense_ = Sense::kPositive;
+    return true;
+}
+
+// At the ) of the repeated group: another pass after one with hits, else the repeat is
+// over. A pass without hits would consume nothing, and its repetition would never end.
+void Matcher::EndRepeatPass() {
+    if (repeatHits_ != 0) {
+        pattern_ = repeatStart_;
+        ++parenDepth_;
+    } else {
+        repeatDepth_ = 0;
+    }
+    repeatHits_ = 0;
+}
+
+// * and #? with the pattern at the literal run after them.
+void Matcher::Search(const char* run) {
+    pattern_ = run;
+    matched_ = FindLiteralRun();
+    CountRepeatHit();
+}
+
+// Inside brackets a class against one string character; outside them a literal run.
+bool Matcher::MatchLiteralOrClass(const Char& s) {
+    if (bracketDepth_ != 0) {
+        MatchClass(Lower(s.value), s.next);
+    } else {
+        LiteralRun run;
+        if (!CountLiteralRun(pattern_, &run)) return false;
+        Outcome outcome = MatchLiteralRun(run);
+        if (outcome == Outcome::kUndecided) return false;
+        matched_ = outcome == Outcome::kMatched;
+    }
+    CountRepeatHit();
+    return true;
+}
+
+// The element c with the pattern character after it, against the string character s.
+// False when the match fails.
+bool Matcher::MatchElement(const Char& s, const Char& c, const Char& after) {
+    switch (c.value) {
+        case '!':
+        case '~':
+            Negate();
+            pattern_ = c.next;
+            return true;
+        case '#':
+            return MatchRepeat(c, after);
+        case '%':
+        case '|':
+        case ',':
+            pattern_ = c.next;
+            return true;
+        case '(':
+            ++parenDepth_;
+            pattern_ = c.next;
+            return true;
+        case ')':
+            return CloseGroup(c);
+        case '*':
+            Search(c.next);
+            return true;
+        case '?':
+            string_ = s.next;
+            pattern_ = c.next;
+            return true;
+        case '[':
+            ++bracketDepth_;
+            pattern_ = c.next;
+            return true;
+        case ']':
+            --bracketDepth_;
+            pattern_ = c.next;
+            return true;
+        default:
+            return MatchLiteralOrClass(s);
+    }
+}
+
+// Inside a group an element that fails does not end the match: the alternative after it
+// gets its turn, and a group where none matches is passed. Outside one it does.
+Flow Matcher::AfterElement() {
+    Char following;
+    if (!ReadPattern(pattern_, &following)) return Flow::kFail;
+    if (parenDepth_ != 0 || matched_) {
+        if (following.value == '|' && Positive() && matched_) {
+            SkipAlternatives();
+            if (broken_) return Flow::kFail;
+        }
+        // A negated element matched.
+        if (!Positive() && matched_) return Flow::kStop;
+    } else if (!AsAsked()) {
+        return Flow::kStop;
+    }
+    return *pattern_ == 0 ? Flow::kStop : Flow::kContinue;
+}
+
+// One element of the pattern against the string where it stands. An element starts out
+// as the sense asks, so that one that consumes nothing (%, |, a group's parentheses)
+// leaves the match going.
+Flow Matcher::Step() {
+    AdoptNextSense();
+    if (*string_ == 0) {
+        matched_ = !RestNeedsMore() && Positive();
+        return Flow::kStop;
+    }
+    Char s;
+    Char c;
+    Char after;
+    if (!ReadString(string_, &s)) return Flow::kFail;
+    matched_ = Positive();
+    if (!ReadPattern(pattern_, &c)) return Flow::kFail;
+    if (c.value == kEnd) return Flow::kStop;
+    if (!ReadPattern(c.next, &after)) return Flow::kFail;
+    if (!MatchElement(s, c, after) || broken_) return Flow::kFail;
+    return AfterElement();
 }
 
 char* Matcher::Run() {
-    const char* const string = string_;
-    if (*pattern_ == 0) return const_cast<char*>(string);
-    for (;;) {
-        if (pendingSense_ != 0) {
-            sense_ = pendingSense_ > 0 ? 1 : 0;
-            pendingSense_ = 0;
-        }
-        if (*string_ == 0) {
-            result_ = RestNeedsMore() ? 0 : sense_;
-            break;
-        }
-        Char s;
-        Char c;
-        if (!ReadString(string_, &s)) return nullptr;
-        result_ = sense_;
-        if (!ReadPattern(pattern_, &c)) return nullptr;
-        if (c.value == kEnd) break;
-        Char c2;
-        if (!ReadPattern(c.next, &c2)) return nullptr;
-
-        switch (c.value) {
-            case '!':
-            case '~':
-                pattern_ = c.next;
-                Negate();
-                result_ = sense_;
-                break;
-            case '#':
-                if (c2.value == '?') {
-                    pattern_ = c2.next;
-                    result_ = FindLiteralRun();
-                    CountRepeatHit();
-                    break;
-                }
-                pattern_ = c.next;
-                if (c2.value == '(' || c2.value == '~' || c2.value == '!') {
-                    Char open = c2;
-                    if (c2.value != '(') {
-                        Negate();
-                        if (!ReadPattern(c2.next, &open)) return nullptr;
-                        if (open.value != '(') return nullptr;
-                    }
-                    ++parenDepth_;
-                    repeatDepth_ = static_cast<uint32_t>(parenDepth_);
-                    pattern_ = open.next;
-                    repeatStart_ = pattern_;
-                    repeatHits_ = 0;
-                } else if (c2.value != kEnd) {
-                    if (!MatchRepeatedElement(c2)) return nullptr;
-                }
-                // Repetition under positive sense never fails.
-                if (sense_ == 1 && result_ == 0) result_ = 1;
-                break;
-            case '%':
-            case '|':
-            case ',':
-                pattern_ = c.next;
-                result_ = sense_;
-                break;
-            case '(':
-                ++parenDepth_;
-                pattern_ = c.next;
-                break;
-            case ')':
-                pattern_ = c.next;
-                if (--parenDepth_ < 0) return nullptr;
-                if (repeatDepth_ != 0 && static_cast<int64_t>(repeatDepth_) > parenDepth_) {
-                    if (repeatHits_ != 0) {
-                        pattern_ = repeatStart_;
-                        ++parenDepth_;
-                        repeatHits_ = 0;
-                    } else {
-                        repeatDepth_ = 0;
-                        repeatHits_ = 0;
-                        result_ = sense_;
-                    }
-                }
-                // A negation ends with the outermost group that it covers.
-                if (parenDepth_ == 0) pendingSense_ = 1;
-                break;
-            case '*':
-                pattern_ = c.next;
-                result_ = FindLiteralRun();
-                CountRepeatHit();
-                break;
-            case '?':
-                string_ = s.next;
-                pattern_ = c.next;
-                break;
-            case '[':
-                ++bracketDepth_;
-                pattern_ = c.next;
-                break;
-            case ']':
-                --bracketDepth_;
-                pattern_ = c.next;
-                break;
-            default:
-                if (bracketDepth_ != 0) {
-                    MatchClass(Lower(s.value), s.next);
-                } else {
-                    LiteralRun run;
-                    if (!CountLiteralRun(pattern_, &run)) return nullptr;
-                    int answer = MatchLiteralRun(run);
-                    if (answer < 0) return nullptr;
-                    result_ = answer;
-                }
-                CountRepeatHit();
-                break;
-        }
-        if (broken_) return nullptr;
-
-        Char following;
-        if (!ReadPattern(pattern_, &following)) return nullptr;
-        if (parenDepth_ != 0 || result_ != 0) {
-            if (following.value == '|' && sense_ == 1 && result_ == 1) {
-                SkipAlternatives();
-                if (broken_) return nullptr;
-            }
-            // A negated element matched.
-            if (sense_ == 0 && result_ == 1) break;
-        } else if (result_ != sense_) {
-            break;
-        }
-        if (*pattern_ == 0) break;
-    }
-    if (broken_) return nullptr;
-    if (result_ != sense_ || bracketDepth_ != 0 || parenDepth_ != 0) return nullptr;
+    if (*pattern_ == 0) return const_cast<char*>(string_);
+    Flow flow;
+    do {
+        flow = Step();
+    } while (flow == Flow::kContinue);
+    if (flow == Flow::kFail || broken_) return nullptr;
+    if (!AsAsked() || bracketDepth_ != 0 || parenDepth_ != 0) return nullptr;
     return const_cast<char*>(string_);
 }
 
