@@ -74,7 +74,7 @@ void AddStrLen(const BenchText& text) {
 #ifdef OVIX_BENCH_UTF8PROC
     add("utf8proc", [s] { return Utf8procCountTerminated(s); });
 #endif
-    add("naive", [s] { return NaiveUtf8StrLen(s); });
+    add("naive", [s] { return NaiveUTF8StrLen(s); });
 }
 
 void AddCountBetween(const BenchText& text) {

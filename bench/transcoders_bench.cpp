@@ -90,7 +90,7 @@ void AddUtf8ToUtf16(const BenchText& text, const Peers& peers, std::vector<uint8
         return IconvConvert(handle, source, bytes, dest, room);
     });
     add("naive", [=](uint8_t* dest, size_t) {
-        size_t units = NaiveUtf8ToUtf16(source, bytes, reinterpret_cast<uint16_t*>(dest));
+        size_t units = NaiveUTF8ToUTF16(source, bytes, reinterpret_cast<uint16_t*>(dest));
         return units == kNaiveError ? SIZE_MAX : units * 2;
     });
 }
@@ -119,7 +119,7 @@ void AddUtf16ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8
         return IconvConvert(handle, source, units * 2, dest, room);
     });
     add("naive", [=](uint8_t* dest, size_t) {
-        return NaiveUtf16ToUtf8(source, units, reinterpret_cast<char*>(dest));
+        return NaiveUTF16ToUTF8(source, units, reinterpret_cast<char*>(dest));
     });
 }
 
@@ -161,7 +161,7 @@ void AddUtf8ToUtf32(const BenchText& text, const Peers& peers, std::vector<uint8
     });
 #endif
     add("naive", [=](uint8_t* dest, size_t) {
-        size_t count = NaiveUtf8ToUtf32(source, bytes, reinterpret_cast<uint32_t*>(dest));
+        size_t count = NaiveUTF8ToUTF32(source, bytes, reinterpret_cast<uint32_t*>(dest));
         return count == kNaiveError ? SIZE_MAX : count * 4;
     });
 }
@@ -196,7 +196,7 @@ void AddUtf32ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8
     });
 #endif
     add("naive", [=](uint8_t* dest, size_t) {
-        return NaiveUtf32ToUtf8(source, count, reinterpret_cast<char*>(dest));
+        return NaiveUTF32ToUTF8(source, count, reinterpret_cast<char*>(dest));
     });
 }
 
@@ -219,7 +219,7 @@ void AddLatin1ToUtf8(const Latin1Text& text, const Peers& peers, std::vector<uin
         return IconvConvert(handle, source, bytes, dest, room);
     });
     add("naive", [=](uint8_t* dest, size_t) {
-        return NaiveLatin1ToUtf8(source, bytes, reinterpret_cast<char*>(dest));
+        return NaiveLatin1ToUTF8(source, bytes, reinterpret_cast<char*>(dest));
     });
 }
 
@@ -240,7 +240,7 @@ void AddUtf8ToLatin1(const Latin1Text& text, const Peers& peers, std::vector<uin
     add("iconv", [=](uint8_t* dest, size_t room) {
         return IconvConvert(handle, source, bytes, dest, room);
     });
-    add("naive", [=](uint8_t* dest, size_t) { return NaiveUtf8ToLatin1(source, bytes, dest); });
+    add("naive", [=](uint8_t* dest, size_t) { return NaiveUTF8ToLatin1(source, bytes, dest); });
 }
 
 }  // namespace

@@ -7,17 +7,15 @@
 
 #include "fuzz_support.h"
 #include "ovix.h"
+#include "tests/reference/utf8_bytes.h"
 
 namespace {
 
 using fuzz::HeapText;
 using fuzz::Inside;
+using reference::IsUTF8Trail;
 
 constexpr size_t kResyncFront = 3;
-
-bool IsTrailByte(uint8_t byte) {
-    return (byte & 0xC0) == 0x80;
-}
 
 void Decoders(const std::vector<uint8_t>& body, const uint8_t* front) {
     // One zero behind the text: the lead byte at `end` is read by design, and the stream
@@ -48,9 +46,9 @@ void Decoders(const std::vector<uint8_t>& body, const uint8_t* front) {
         after = UTF8DecodeCharLoose(position, &loose, &errors);
         FUZZ_CHECK(Inside(after, position + 1, text.end() + 1));
 
-        FUZZ_CHECK(UTF8IsCharStart(position) == (IsTrailByte(text.bytes()[i]) ? 0 : 1));
+        FUZZ_CHECK(UTF8IsCharStart(position) == (IsUTF8Trail(text.bytes()[i]) ? 0 : 1));
         const char* skipped = UTF8SkipTrailBytes(position);
-        FUZZ_CHECK(Inside(skipped, position, text.end()) && !IsTrailByte(*skipped));
+        FUZZ_CHECK(Inside(skipped, position, text.end()) && !IsUTF8Trail(*skipped));
 
         // Every range in the text, empty ones at the very end included.
         for (uint32_t j = i; j <= text.size() && j < i + 8; ++j) {
@@ -91,7 +89,7 @@ void Navigation(const std::vector<uint8_t>& body, int32_t moveChoice, uint32_t e
         const char* from = roomy.chars() + i;
         const char* moved = UTF8MoveChars(from, count);
         FUZZ_CHECK(Inside(moved, roomy.chars() - kResyncFront, roomy.end() + (text.size() - i)));
-        if (!IsTrailByte(text.bytes()[i])) ++startsBefore;
+        if (!IsUTF8Trail(text.bytes()[i])) ++startsBefore;
 
         uint32_t offset = UTF8CharOffset(position, count < 0 ? -count : count);
         FUZZ_CHECK(offset <= text.size() - i);

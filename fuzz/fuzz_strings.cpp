@@ -12,6 +12,7 @@
 #include "fuzz_support.h"
 #include "kernel_level.h"
 #include "ovix.h"
+#include "tests/reference/utf8_strict.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct Choices {
 void Compare(HeapText& a, HeapText& b, const Choices& c) {
     const char* x = a.chars();
     const char* y = b.chars();
-    bool wellFormed = fuzz::IsStrictUTF8(a.bytes(), a.size());
+    bool wellFormed = reference::IsStrictUTF8(a.bytes(), a.size());
     for (bool noCase : {false, true}) {
         int32_t ab = noCase ? UTF8StrICmp(x, y) : UTF8StrCmp(x, y);
         int32_t ba = noCase ? UTF8StrICmp(y, x) : UTF8StrCmp(y, x);

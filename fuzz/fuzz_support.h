@@ -64,43 +64,6 @@ inline bool Inside(const void* position, const void* first, const void* last) {
     return p >= reinterpret_cast<uintptr_t>(first) && p <= reinterpret_cast<uintptr_t>(last);
 }
 
-// Well-formed UTF-8 by the strict rule (shortest form, no surrogates, up to U+10FFFF),
-// decided here without the library so that round trips have an independent judge.
-inline bool IsStrictUTF8(const uint8_t* s, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        uint8_t b = s[i];
-        size_t trails = 0;
-        uint32_t cp = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            trails = 1;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            trails = 2;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            trails = 3;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i <= trails) return false;
-        for (size_t t = 1; t <= trails; ++t) {
-            if ((s[i + t] & 0xC0) != 0x80) return false;
-            cp = cp << 6 | (s[i + t] & 0x3F);
-        }
-        if ((trails == 2 && cp < 0x800) || (trails == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        i += trails + 1;
-    }
-    return true;
-}
-
 }  // namespace fuzz
 
 #endif

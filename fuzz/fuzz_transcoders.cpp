@@ -10,6 +10,9 @@
 #include "fuzz_support.h"
 #include "kernel_level.h"
 #include "ovix.h"
+#include "tests/reference/code_space.h"
+#include "tests/reference/utf8_bytes.h"
+#include "tests/reference/utf8_strict.h"
 #include "transcode_ops.h"
 
 namespace {
@@ -17,12 +20,9 @@ namespace {
 using fuzz::Exactly;
 using fuzz::HeapText;
 using fuzz::Inside;
+using reference::IsHighSurrogate;
 
 constexpr size_t kResyncFront = 3;
-
-bool IsHighSurrogate(uint16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
 
 // UTF-16 to UTF-8 in pieces of at most `piece` units, resuming where each call stopped
 // the way a program converting a file does: a high surrogate at a piece's end is carried
@@ -60,7 +60,7 @@ std::vector<uint32_t> UTF8InPieces(const uint8_t* text, uint32_t n, uint32_t pie
     uint32_t at = 0;
     while (at < n) {
         uint32_t length = n - at < piece ? n - at : piece;
-        while (at + length < n && (text[at + length] & 0xC0) == 0x80) ++length;
+        while (at + length < n && reference::IsUTF8Trail(text[at + length])) ++length;
         HeapText chunk(text + at, length);
         auto dest = Exactly<uint32_t>(length);
         const char* stop = nullptr;
@@ -119,7 +119,7 @@ void UTF8Decoders(const std::vector<uint8_t>& body, const uint8_t* front, uint32
         FUZZ_CHECK(stop != nullptr && Inside(stop, source.chars(), source.end()));
     }
 
-    if (!fuzz::IsStrictUTF8(source.bytes(), n)) return;
+    if (!reference::IsStrictUTF8(source.bytes(), n)) return;
     FUZZ_CHECK(UTF8InPieces(source.bytes(), n, piece) == UTF8InPieces(source.bytes(), n, n + 1));
     // Valid text: through UTF-32 and through UTF-16 and back gives the same bytes.
     auto values = Exactly<uint32_t>(n);
@@ -180,7 +180,7 @@ void UTF32Encoder(const std::vector<uint8_t>& body, uint32_t destChoice) {
     FUZZ_CHECK(UTF8ToUTF32(text.chars(), text.size(), back.get(), count, &stop8) ==
                static_cast<int32_t>(4 * count));
     for (uint32_t i = 0; i < count; ++i) {
-        FUZZ_CHECK(back[i] == (values[i] > 0x10FFFF ? 0xFFFDu : values[i]));
+        FUZZ_CHECK(back[i] == reference::ReplaceBeyondCodeSpace(values[i]));
     }
 }
 

@@ -30,7 +30,7 @@ Text RepeatTimes(const Text& piece, size_t times) {
 
 std::vector<uint32_t> Utf32Of(const std::string& utf8) {
     std::vector<uint32_t> utf32(utf8.size());
-    size_t count = NaiveUtf8ToUtf32(utf8.data(), utf8.size(), utf32.data());
+    size_t count = NaiveUTF8ToUTF32(utf8.data(), utf8.size(), utf32.data());
     Require(count != kNaiveError, "a corpus is not valid UTF-8");
     utf32.resize(count);
     return utf32;
@@ -47,7 +47,7 @@ BenchText ScriptText(const std::string& script) {
                                          static_cast<uint8_t>(utf16Bytes[3 + 2 * i]) << 8);
     }
     std::vector<uint16_t> converted(utf8.size() * 2);
-    size_t units = NaiveUtf8ToUtf16(utf8.data(), utf8.size(), converted.data());
+    size_t units = NaiveUTF8ToUTF16(utf8.data(), utf8.size(), converted.data());
     converted.resize(units == kNaiveError ? 0 : units);
     Require(converted == utf16, script + ": the UTF-8 and UTF-16 corpora hold different texts");
 
@@ -96,7 +96,7 @@ std::vector<uint8_t> Accented(const std::string& ascii) {
 
 Latin1Text Latin1Of(const std::string& name, std::vector<uint8_t> latin1) {
     std::string utf8(latin1.size() * 2, '\0');
-    utf8.resize(NaiveLatin1ToUtf8(latin1.data(), latin1.size(), utf8.data()));
+    utf8.resize(NaiveLatin1ToUTF8(latin1.data(), latin1.size(), utf8.data()));
     return Latin1Text{name, std::move(latin1), std::move(utf8)};
 }
 

@@ -1,70 +1,24 @@
 #include "naive_codec.h"
 
+#include "tests/reference/code_space.h"
+#include "tests/reference/utf16_encode.h"
+#include "tests/reference/utf8_bytes.h"
+#include "tests/reference/utf8_decode.h"
+#include "tests/reference/utf8_encode.h"
+
 namespace {
 
-bool IsTrail(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// Length of the character at p and its value in *cp; 0 when it is malformed.
+// Length of the character at p and its value in *cp, a value beyond the code space as
+// U+FFFD the way the library reads it; 0 when it is malformed.
 size_t DecodeOne(const unsigned char* p, const unsigned char* end, uint32_t* cp) {
-    unsigned char lead = p[0];
-    size_t length;
-    uint32_t value;
-    if (lead < 0x80) {
-        *cp = lead;
-        return 1;
-    } else if (lead < 0xC0) {
-        return 0;
-    } else if (lead < 0xE0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if (lead < 0xF0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if (lead < 0xF8) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (static_cast<size_t>(end - p) < length) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if (!IsTrail(p[i])) {
-            return 0;
-        }
-        value = (value << 6) | (p[i] & 0x3F);
-    }
-    *cp = value > 0x10FFFF ? 0xFFFD : value;
+    size_t length = reference::DecodeUTF8(p, end, cp);
+    if (length > 0) *cp = reference::ReplaceBeyondCodeSpace(*cp);
     return length;
 }
 
+// A value beyond the code space is written as U+FFFD, as the library writes it.
 size_t EncodeOne(uint32_t cp, char* out) {
-    if (cp > 0x10FFFF) {
-        cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-        out[0] = static_cast<char>(cp);
-        return 1;
-    }
-    if (cp < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (cp >> 6));
-        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-        return 2;
-    }
-    if (cp < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (cp >> 12));
-        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (cp >> 18));
-    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 4;
+    return reference::WriteUTF8(reference::ReplaceBeyondCodeSpace(cp), out);
 }
 
 const unsigned char* Bytes(const char* s) {
@@ -73,7 +27,7 @@ const unsigned char* Bytes(const char* s) {
 
 }  // namespace
 
-size_t NaiveUtf8ToUtf16(const char* source, size_t length, uint16_t* dest) {
+size_t NaiveUTF8ToUTF16(const char* source, size_t length, uint16_t* dest) {
     const unsigned char* p = Bytes(source);
     const unsigned char* end = p + length;
     size_t written = 0;
@@ -84,23 +38,17 @@ size_t NaiveUtf8ToUtf16(const char* source, size_t length, uint16_t* dest) {
             return kNaiveError;
         }
         p += used;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            dest[written++] = static_cast<uint16_t>(0xD800 | (cp >> 10));
-            dest[written++] = static_cast<uint16_t>(0xDC00 | (cp & 0x3FF));
-        } else {
-            dest[written++] = static_cast<uint16_t>(cp);
-        }
+        written += reference::WriteUTF16(cp, dest + written);
     }
     return written;
 }
 
-size_t NaiveUtf16ToUtf8(const uint16_t* source, size_t length, char* dest) {
+size_t NaiveUTF16ToUTF8(const uint16_t* source, size_t length, char* dest) {
     size_t written = 0;
     for (size_t i = 0; i < length; ++i) {
         uint32_t cp = source[i];
-        if (cp >= 0xD800 && cp < 0xDC00) {
-            if (i + 1 == length || source[i + 1] < 0xDC00 || source[i + 1] > 0xDFFF) {
+        if (reference::IsHighSurrogate(cp)) {
+            if (i + 1 == length || !reference::IsLowSurrogate(source[i + 1])) {
                 return kNaiveError;
             }
             cp = 0x10000 + ((cp - 0xD800) << 10) + (source[i + 1] - 0xDC00u);
@@ -111,7 +59,7 @@ size_t NaiveUtf16ToUtf8(const uint16_t* source, size_t length, char* dest) {
     return written;
 }
 
-size_t NaiveUtf8ToUtf32(const char* source, size_t length, uint32_t* dest) {
+size_t NaiveUTF8ToUTF32(const char* source, size_t length, uint32_t* dest) {
     const unsigned char* p = Bytes(source);
     const unsigned char* end = p + length;
     size_t written = 0;
@@ -126,7 +74,7 @@ size_t NaiveUtf8ToUtf32(const char* source, size_t length, uint32_t* dest) {
     return written;
 }
 
-size_t NaiveUtf32ToUtf8(const uint32_t* source, size_t length, char* dest) {
+size_t NaiveUTF32ToUTF8(const uint32_t* source, size_t length, char* dest) {
     size_t written = 0;
     for (size_t i = 0; i < length; ++i) {
         written += EncodeOne(source[i], dest + written);
@@ -134,7 +82,7 @@ size_t NaiveUtf32ToUtf8(const uint32_t* source, size_t length, char* dest) {
     return written;
 }
 
-size_t NaiveLatin1ToUtf8(const uint8_t* source, size_t length, char* dest) {
+size_t NaiveLatin1ToUTF8(const uint8_t* source, size_t length, char* dest) {
     size_t written = 0;
     for (size_t i = 0; i < length; ++i) {
         written += EncodeOne(source[i], dest + written);
@@ -142,7 +90,7 @@ size_t NaiveLatin1ToUtf8(const uint8_t* source, size_t length, char* dest) {
     return written;
 }
 
-size_t NaiveUtf8ToLatin1(const char* source, size_t length, uint8_t* dest) {
+size_t NaiveUTF8ToLatin1(const char* source, size_t length, uint8_t* dest) {
     const unsigned char* p = Bytes(source);
     const unsigned char* end = p + length;
     size_t written = 0;
@@ -223,10 +171,10 @@ void NaiveSwap32(uint8_t* start, size_t bytes) {
     }
 }
 
-size_t NaiveUtf8StrLen(const char* s) {
+size_t NaiveUTF8StrLen(const char* s) {
     size_t count = 0;
     for (const unsigned char* p = Bytes(s); *p != 0; ++p) {
-        count += !IsTrail(*p);
+        count += !reference::IsUTF8Trail(*p);
     }
     return count;
 }

@@ -11,13 +11,13 @@
 inline constexpr size_t kNaiveError = SIZE_MAX;
 
 // Each answers the units written (bytes, 16-bit units or 32-bit values).
-size_t NaiveUtf8ToUtf16(const char* source, size_t length, uint16_t* dest);
-size_t NaiveUtf16ToUtf8(const uint16_t* source, size_t length, char* dest);
-size_t NaiveUtf8ToUtf32(const char* source, size_t length, uint32_t* dest);
-size_t NaiveUtf32ToUtf8(const uint32_t* source, size_t length, char* dest);
-size_t NaiveLatin1ToUtf8(const uint8_t* source, size_t length, char* dest);
+size_t NaiveUTF8ToUTF16(const char* source, size_t length, uint16_t* dest);
+size_t NaiveUTF16ToUTF8(const uint16_t* source, size_t length, char* dest);
+size_t NaiveUTF8ToUTF32(const char* source, size_t length, uint32_t* dest);
+size_t NaiveUTF32ToUTF8(const uint32_t* source, size_t length, char* dest);
+size_t NaiveLatin1ToUTF8(const uint8_t* source, size_t length, char* dest);
 // Characters above 0xFF become 0xBF, as the library writes them without a hook.
-size_t NaiveUtf8ToLatin1(const char* source, size_t length, uint8_t* dest);
+size_t NaiveUTF8ToLatin1(const char* source, size_t length, uint8_t* dest);
 
 // The library's detection rules, byte by byte.
 EncodingId NaiveDetectEncoding(const uint8_t* start, const uint8_t* end);
@@ -26,6 +26,6 @@ void NaiveSwap16(uint8_t* start, size_t bytes);
 void NaiveSwap32(uint8_t* start, size_t bytes);
 
 // Characters up to the terminator: every byte that is not a trail byte.
-size_t NaiveUtf8StrLen(const char* s);
+size_t NaiveUTF8StrLen(const char* s);
 // Characters by the length each lead byte declares, as UTF8CountBetween counts them.
 size_t NaiveCountBetween(const char* start, const char* end);

@@ -3,53 +3,23 @@
 #include <cstdint>
 
 #include "ovix.h"
+#include "tests/reference/utf8_bytes.h"
+#include "tests/reference/utf8_decode.h"
+#include "tests/reference/utf8_encode.h"
 
 namespace {
 
-// Length of the character at p (at most until the terminator) and its value.
+// Length of the character at p (at most until the terminator) and its value; 0 when it
+// is malformed.
 size_t Decode(const unsigned char* p, CodePoint* cp) {
-    unsigned char lead = p[0];
-    if (lead < 0x80) {
-        *cp = lead;
-        return 1;
-    }
-    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead >= 0xF8) {
-        return 0;
-    }
-    CodePoint value = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        value = (value << 6) | (p[i] & 0x3F);
-    }
-    *cp = value;
+    uint32_t value = 0;
+    size_t length = reference::DecodeTerminatedUTF8(p, &value);
+    *cp = static_cast<CodePoint>(value);
     return length;
 }
 
 size_t Encode(CodePoint cp, char* out) {
-    uint32_t value = static_cast<uint32_t>(cp);
-    if (value < 0x80) {
-        out[0] = static_cast<char>(value);
-        return 1;
-    }
-    if (value < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (value >> 6));
-        out[1] = static_cast<char>(0x80 | (value & 0x3F));
-        return 2;
-    }
-    if (value < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (value >> 12));
-        out[1] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (value & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (value >> 18));
-    out[1] = static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (value & 0x3F));
-    return 4;
+    return reference::WriteUTF8(static_cast<uint32_t>(cp), out);
 }
 
 size_t MapText(const char* source, size_t length, char* dest, CodePoint (*map)(CodePoint)) {
@@ -112,7 +82,7 @@ const char* NaiveStrStr(const char* needle, const char* haystack, const char* se
                         bool ignoreCase) {
     for (const unsigned char* start = Bytes(haystack); start < Bytes(searchEnd) && *start != 0;
          ++start) {
-        if ((*start & 0xC0) == 0x80) {
+        if (reference::IsUTF8Trail(*start)) {
             continue;
         }
         const unsigned char* p = start;

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 
-#include "encode_text.h"
 #include "run_program.h"
+#include "tests/reference/byte_order.h"
+#include "tests/reference/utf16_encode.h"
+#include "tests/reference/utf32_encode.h"
 
 namespace {
 
@@ -102,16 +105,19 @@ TEST(ChartStat, EveryMarkedEncodingGivesTheSameReport) {
     ASSERT_EQ(expected.exitCode, 0);
     ASSERT_NE(expected.output.find("\"Greek and Coptic\""), std::string::npos);
 
+    using reference::ByteOrder;
     const struct {
         const char* name;
-        int unitBytes;
-        bool bigEndian;
-    } encodings[] = {
-        {"utf16le", 2, false}, {"utf16be", 2, true}, {"utf32le", 4, false}, {"utf32be", 4, true}};
+        std::string (*encode)(std::u32string_view, ByteOrder);
+        ByteOrder order;
+    } encodings[] = {{"utf16le", reference::UTF16Bytes, ByteOrder::Little},
+                     {"utf16be", reference::UTF16Bytes, ByteOrder::Big},
+                     {"utf32le", reference::UTF32Bytes, ByteOrder::Little},
+                     {"utf32be", reference::UTF32Bytes, ByteOrder::Big}};
     for (const auto& encoding : encodings) {
         SCOPED_TRACE(encoding.name);
-        std::string file = directory.Write(
-            encoding.name, Encode(U"\uFEFF" + text, encoding.unitBytes, encoding.bigEndian));
+        std::string file =
+            directory.Write(encoding.name, encoding.encode(U"\uFEFF" + text, encoding.order));
         ProgramRun run = RunProgram(kChartStat, {file});
         EXPECT_EQ(run.output, expected.output);
         EXPECT_EQ(run.exitCode, 0);

@@ -12,6 +12,8 @@
 #include "count_charts.h"
 #include "open_ovix.h"
 #include "tally_by_character.h"
+#include "tests/reference/utf8_bytes.h"
+#include "tests/reference/utf8_encode.h"
 
 namespace {
 
@@ -105,26 +107,6 @@ TEST_F(ChunkedTally, DamageAtAndAroundTheChunkEdges) {
     }
 }
 
-std::string Utf8(uint32_t cp) {
-    std::string bytes;
-    if (cp < 0x80) {
-        bytes += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        bytes += static_cast<char>(0xC0 | cp >> 6);
-        bytes += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        bytes += static_cast<char>(0xE0 | cp >> 12);
-        bytes += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        bytes += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xF0 | cp >> 18);
-        bytes += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        bytes += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        bytes += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return bytes;
-}
-
 // A run in one chart, made of its first and last code points, of every length around
 // the blocks in which runs are sought, ended by the code points just outside the chart
 // on either side and by another chart's first and last ones.
@@ -143,8 +125,10 @@ TEST_F(ChunkedTally, RunsEndExactlyAtTheirChartsEdges) {
                 std::string text;
                 // The first chart's first code point is the zero that ends the text.
                 const uint32_t low = chart.first == 0 ? 1 : chart.first;
-                for (uint32_t n = 0; n < length; ++n) text += Utf8(n % 2 ? chart.last : low);
-                text += Utf8(ender) + Utf8(low);
+                for (uint32_t n = 0; n < length; ++n) {
+                    text += reference::UTF8(n % 2 ? chart.last : low);
+                }
+                text += reference::UTF8(ender) + reference::UTF8(low);
                 ExpectSameCount(text, true);
             }
         }
@@ -178,7 +162,7 @@ TEST_F(ChunkedTally, AnOverlongZeroEndsTheText) {
     for (std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{kChunkBytes} - 1,
                            std::size_t{kChunkBytes}, std::size_t{kChunkBytes} + 2}) {
         std::size_t start = at;
-        while (start < text.size() && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) ++start;
+        while (start < text.size() && reference::IsUTF8Trail(text[start])) ++start;
         ExpectSameCount(text.substr(0, start) + "\xC0\x80" + text.substr(start), true);
     }
     std::vector<ChartCount> table(kChartCount);

@@ -62,25 +62,6 @@ inline std::string Hex(const Bytes& bytes) {
     return Hex(bytes.data(), bytes.size());
 }
 
-// The UTF-8 form of a code point by the textbook rule, independent of the library.
-inline void AppendUTF8(Bytes& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<uint8_t>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<uint8_t>(0xC0 | cp >> 6));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<uint8_t>(0xE0 | cp >> 12));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<uint8_t>(0xF0 | cp >> 18));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp >> 12 & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    }
-}
-
 }  // namespace codec_test
 
 #endif

@@ -11,29 +11,12 @@
 #include "detect_content.h"
 #include "kernel_level.h"
 #include "ovix.h"
+#include "tests/reference/utf8_encode.h"
 
 namespace {
 
 using namespace ovix::kernels;
 using Bytes = std::vector<uint8_t>;
-
-void Append(Bytes& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<uint8_t>(cp));
-    } else if (cp < 0x800) {
-        out.insert(out.end(), {static_cast<uint8_t>(0xC0 | cp >> 6),
-                               static_cast<uint8_t>(0x80 | (cp & 0x3F))});
-    } else if (cp < 0x10000) {
-        out.insert(out.end(), {static_cast<uint8_t>(0xE0 | cp >> 12),
-                               static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F)),
-                               static_cast<uint8_t>(0x80 | (cp & 0x3F))});
-    } else {
-        out.insert(out.end(), {static_cast<uint8_t>(0xF0 | cp >> 18),
-                               static_cast<uint8_t>(0x80 | (cp >> 12 & 0x3F)),
-                               static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F)),
-                               static_cast<uint8_t>(0x80 | (cp & 0x3F))});
-    }
-}
 
 // Code points of each length, with the edges of each form and surrogates, which the
 // plain loop reads as valid.
@@ -52,7 +35,7 @@ Bytes ValidText(std::mt19937& random, unsigned mix, size_t length) {
     while (out.size() < length) {
         const Script& s = kScripts[random() % std::size(kScripts)];
         if ((mix >> (&s - kScripts) & 1) == 0) continue;
-        Append(out, s.first + random() % (s.last - s.first + 1));
+        reference::AppendUTF8(out, s.first + random() % (s.last - s.first + 1));
     }
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include "codec_test_support.h"
 #include "ovix.h"
+#include "tests/reference/utf8_bytes.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(DetectEncoding, EveryByteAfterASCII) {
     for (int byte = 0; byte < 0x100; ++byte) {
         Bytes bytes = Ascii("text");
         bytes.push_back(static_cast<uint8_t>(byte));
-        int trails = byte < 0xC0 ? 0 : byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : byte < 0xF8 ? 3 : 0;
+        int trails = reference::UTF8TrailsAfter(static_cast<uint8_t>(byte));
         // 0xA0 after E0 and F0 keeps the value out of the overlong range; after F4 it
         // gives a value above 0x10FFFF, whose replacement counts as overlong.
         for (int i = 0; i < trails; ++i) bytes.push_back(i == 0 && byte >= 0xE0 ? 0xA0 : 0x80);

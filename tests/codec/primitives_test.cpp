@@ -6,6 +6,7 @@
 
 #include "codec_test_support.h"
 #include "ovix.h"
+#include "tests/reference/utf8_encode.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PositionDecoders, ::testing::ValuesIn(kPositionC
 TEST(PositionDecoders, UTF16FormCombinesBackToTheCodePoint) {
     for (uint32_t cp = 0; cp <= 0x10FFFF; cp += 0x3F1) {
         Bytes bytes;
-        codec_test::AppendUTF8(bytes, cp);
+        reference::AppendUTF8(bytes, cp);
         Padded text(bytes);
         const char* end = text.at(static_cast<ptrdiff_t>(bytes.size()));
         uint32_t unit = UTF8GetUTF16Char(text.at(0), end, nullptr);

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "codec_test_support.h"
 #include "kernel_level.h"
+#include "tests/reference/byte_order.h"
+#include "tests/reference/utf16_encode.h"
+#include "tests/reference/utf32_encode.h"
+#include "tests/reference/utf8_encode.h"
 #include "transcode_ops.h"
 
 namespace {
@@ -23,7 +26,10 @@ using ovix::kernels::KernelLevel;
 using ovix::kernels::KernelLevelName;
 using ovix::kernels::KernelLevelRuns;
 using Bytes = std::vector<uint8_t>;
-using codec_test::AppendUTF8;
+using reference::AppendUTF16;
+using reference::AppendUTF32;
+using reference::AppendUTF8;
+using reference::kNativeOrder;
 
 enum class Op { Latin1ToUTF8, UTF8ToLatin1, UTF16ToUTF8, UTF32ToUTF8, UTF8ToUTF16, UTF8ToUTF32 };
 
@@ -191,22 +197,6 @@ uint32_t AmpleRoom(Op op, uint32_t units) {
 // ---------------------------------------------------------------------------------------
 // Texts
 
-template <typename Unit>
-void AppendUnit(Bytes& out, Unit unit) {
-    uint8_t bytes[sizeof unit];
-    std::memcpy(bytes, &unit, sizeof unit);
-    out.insert(out.end(), bytes, bytes + sizeof unit);
-}
-
-void AppendUTF16(Bytes& out, uint32_t cp) {
-    if (cp < 0x10000) {
-        AppendUnit(out, static_cast<uint16_t>(cp));
-    } else {
-        AppendUnit(out, static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-        AppendUnit(out, static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    }
-}
-
 // Code points drawn from ranges, each range with a weight.
 struct Script {
     const char* name;
@@ -270,10 +260,10 @@ Bytes SourceOf(Op op, const std::vector<uint32_t>& points) {
                 out.push_back(static_cast<uint8_t>(cp));
                 break;
             case Op::UTF16ToUTF8:
-                AppendUTF16(out, cp);
+                AppendUTF16(out, cp, kNativeOrder);
                 break;
             case Op::UTF32ToUTF8:
-                AppendUnit(out, cp);
+                AppendUTF32(out, cp, kNativeOrder);
                 break;
             default:
                 AppendUTF8(out, cp);
@@ -414,11 +404,7 @@ TEST(TranscodeKernels, UnusualUnitsAtEveryPosition) {
                 damage.op,
                 std::vector<uint32_t>(points.begin(), points.begin() + static_cast<ptrdiff_t>(at)));
             for (uint32_t unit : damage.units) {
-                if (damage.op == Op::UTF16ToUTF8) {
-                    AppendUnit(source, static_cast<uint16_t>(unit));
-                } else {
-                    AppendUnit(source, unit);
-                }
+                reference::AppendUnit(source, unit, SourceUnitBytes(damage.op), kNativeOrder);
             }
             Bytes rest = SourceOf(
                 damage.op,

@@ -11,14 +11,19 @@
 
 #include "codec_test_support.h"
 #include "ovix.h"
+#include "tests/reference/code_space.h"
+#include "tests/reference/utf16_encode.h"
+#include "tests/reference/utf8_bytes.h"
+#include "tests/reference/utf8_encode.h"
 
 namespace {
 
-using codec_test::AppendUTF8;
 using codec_test::Bytes;
 using codec_test::Exact;
 using codec_test::Hex;
 using codec_test::Padded;
+using reference::AppendUTF8;
+using reference::ReplaceBeyondCodeSpace;
 
 constexpr ptrdiff_t kLeftAlone = PTRDIFF_MIN;
 constexpr uint32_t kUnmapped = 0xFFFFFFFF;  // no hook in a table row
@@ -386,7 +391,7 @@ TEST(BufferDecoders, EveryFirstByte) {
         for (int lead = 0; lead < 0x100; ++lead) {
             SCOPED_TRACE(::testing::Message()
                          << "target " << static_cast<int>(target) << " lead " << lead);
-            int trails = lead < 0xC0 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : 0;
+            int trails = reference::UTF8TrailsAfter(static_cast<uint8_t>(lead));
             Bytes bytes{static_cast<uint8_t>(lead), 0x80, 0x80, 0x80, 0x41};
             Padded text(bytes);
             auto run = [&](uint32_t length, const std::vector<uint32_t>& expected) {
@@ -578,15 +583,14 @@ DecodeOutcome ReferenceDecode(Target target, const uint8_t* source, uint32_t len
     if (length == 0) return {0, {}, 0};
     const uint8_t* p = source;
     const uint8_t* end = source + length;
-    auto isTrail = [](uint8_t b) { return b >= 0x80 && b < 0xC0; };
-    if (isTrail(*p)) {
+    if (reference::IsUTF8Trail(*p)) {
         int back = 1;
         while (back <= 3 && p[-back] < 0xC0) ++back;
         if (back > 3) return {-1, {}, kLeftAlone};
         p -= back;
         ++p;
         int trails = 0;
-        while (p < end && isTrail(*p)) {
+        while (p < end && reference::IsUTF8Trail(*p)) {
             if (++trails == 4) return {-1, {}, kLeftAlone};
             ++p;
         }
@@ -605,7 +609,8 @@ DecodeOutcome ReferenceDecode(Target target, const uint8_t* source, uint32_t len
                     return {target == Target::UTF16 ? -1 : -2, out, kLeftAlone};
                 }
                 if (p == end) return {-1, out, kLeftAlone};
-                if (!isTrail(*p)) return {target == Target::UTF32 ? -3 : -2, out, kLeftAlone};
+                if (!reference::IsUTF8Trail(*p))
+                    return {target == Target::UTF32 ? -3 : -2, out, kLeftAlone};
                 v = v << 6 | (*p++ & 0x3F);
             }
         }
@@ -618,12 +623,12 @@ DecodeOutcome ReferenceDecode(Target target, const uint8_t* source, uint32_t len
             out.push_back(v <= 0xFF ? v : 0xBF);
             continue;
         }
-        if (v > 0x10FFFF) v = 0xFFFD;
-        size_t need = target == Target::UTF16 && v >= 0x10000 ? 2 : 1;
+        v = ReplaceBeyondCodeSpace(v);
+        uint16_t units[2] = {};
+        size_t need = target == Target::UTF16 ? reference::WriteUTF16(v, units) : 1;
         if (destSize - out.size() < need) return {-1, out, kLeftAlone};
-        if (need == 2) {
-            out.push_back(0xD800 + ((v - 0x10000) >> 10));
-            out.push_back(0xDC00 + ((v - 0x10000) & 0x3FF));
+        if (target == Target::UTF16) {
+            out.insert(out.end(), units, units + need);
         } else {
             out.push_back(v);
         }
@@ -715,7 +720,7 @@ TEST(Latin1ToUTF8, AgreesWithTheReferenceOnRandomInput) {
                 value = map(value);
             }
             Bytes encoded;
-            AppendUTF8(encoded, value > 0x10FFFF ? 0xFFFD : value);
+            AppendUTF8(encoded, ReplaceBeyondCodeSpace(value));
             for (uint8_t b : encoded) {
                 if (expected.size() < destSize) {
                     expected.push_back(b);
@@ -807,7 +812,7 @@ void DecodeInPieces(std::mt19937& random, const Bytes& utf8, uint32_t unitBytes,
                     size_t* units, size_t* retries, Decode decode) {
     Padded text(utf8);
     const char* const sentinel = text.at(-Padded::kPad);
-    auto isTrail = [&](size_t at) { return at < utf8.size() && (utf8[at] & 0xC0) == 0x80; };
+    auto isTrail = [&](size_t at) { return at < utf8.size() && reference::IsUTF8Trail(utf8[at]); };
     *units = 0;
     for (size_t at = 0; at < utf8.size();) {
         size_t end = std::min(utf8.size(), at + 4 + random() % 14);
@@ -936,7 +941,7 @@ TEST(UTF32ToUTF8, ConvertsInPlace) {
         std::vector<uint32_t> cps = RandomCodePoints(random, random() % 100);
         if (!cps.empty() && random() % 3 == 0) cps[random() % cps.size()] = 0x110000;
         Bytes expected;
-        for (uint32_t cp : cps) AppendUTF8(expected, cp > 0x10FFFF ? 0xFFFD : cp);
+        for (uint32_t cp : cps) AppendUTF8(expected, ReplaceBeyondCodeSpace(cp));
 
         std::vector<uint32_t> buffer = cps;
         char* bytes = reinterpret_cast<char*>(buffer.data());
@@ -971,7 +976,7 @@ TEST(BufferEnds, NothingIsReadOrWrittenPastTheEnd) {
         const char* last = text.end() - 1;
         const char* stop = nullptr;
         int32_t result = UTF8ToUTF32(last, 1, utf32.get(), chars, &stop);
-        if ((bytes.back() & 0xC0) == 0x80) {
+        if (reference::IsUTF8Trail(bytes.back())) {
             EXPECT_EQ(result, 0);
             EXPECT_EQ(stop, text.end());
         }

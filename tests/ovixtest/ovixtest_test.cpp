@@ -13,8 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "encode_text.h"
 #include "run_program.h"
+#include "tests/reference/byte_order.h"
+#include "tests/reference/utf16_encode.h"
+#include "tests/reference/utf32_encode.h"
+#include "tests/reference/utf8_encode.h"
 
 namespace {
 
@@ -44,43 +47,26 @@ std::string FixedResults() {
     return usage == std::string::npos ? std::string() : Golden().substr(0, usage);
 }
 
-std::string UTF8(const std::u32string& text) {
-    std::string bytes;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | c >> 6);
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | c >> 12);
-            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | c >> 18);
-            bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
-}
+using reference::ByteOrder;
+using reference::UTF16Bytes;
+using reference::UTF32Bytes;
+using reference::UTF8;
 
 // Files as they come with a byte order mark; 16-bit units pair above U+FFFF.
 std::string MarkedUTF8(const std::u32string& text) {
     return kBom + UTF8(text);
 }
 std::string MarkedUTF16LE(const std::u32string& text) {
-    return Encode(U"\uFEFF" + text, 2, false);
+    return UTF16Bytes(U"\uFEFF" + text, ByteOrder::Little);
 }
 std::string MarkedUTF16BE(const std::u32string& text) {
-    return Encode(U"\uFEFF" + text, 2, true);
+    return UTF16Bytes(U"\uFEFF" + text, ByteOrder::Big);
 }
 std::string MarkedUTF32LE(const std::u32string& text) {
-    return Encode(U"\uFEFF" + text, 4, false);
+    return UTF32Bytes(U"\uFEFF" + text, ByteOrder::Little);
 }
 std::string MarkedUTF32BE(const std::u32string& text) {
-    return Encode(U"\uFEFF" + text, 4, true);
+    return UTF32Bytes(U"\uFEFF" + text, ByteOrder::Big);
 }
 
 // "%F" in a report stands for the examined file, "%D" for the destination.

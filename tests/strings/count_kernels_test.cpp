@@ -11,6 +11,7 @@
 
 #include "count_chars.h"
 #include "kernel_level.h"
+#include "tests/reference/utf8_bytes.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(CountKernels, NonTrailBytesUpToTheZero) {
             const uint8_t* s = block.data() + offset;
             uint64_t expected = CountNonTrailBytes(KernelLevel::Scalar, s);
             uint64_t byHand = 0;
-            for (const uint8_t* p = s; *p != 0; ++p) byHand += (*p & 0xC0) != 0x80;
+            for (const uint8_t* p = s; *p != 0; ++p) byHand += !reference::IsUTF8Trail(*p);
             ASSERT_EQ(expected, byHand);
             for (KernelLevel level : kAllKernelLevels) {
                 if (!KernelLevelRuns(level)) continue;

@@ -13,6 +13,7 @@
 
 #include "ovix.h"
 #include "strings_test_support.h"
+#include "tests/reference/utf8_bytes.h"
 
 namespace {
 
@@ -165,11 +166,11 @@ TEST_P(DamagedTextTest, EveryOperationReturnsInsideTheText) {
         for (const char* p = first; p < zero; ++p) {
             EXPECT_TRUE(Inside(UTF8NextChar(p), p + 1, zero)) << p - first;
             const char* start = p;
-            while (start > first && (*start & 0xC0) == 0x80) --start;
-            if ((*start & 0xC0) != 0x80) {
+            while (start > first && reference::IsUTF8Trail(*start)) --start;
+            if (!reference::IsUTF8Trail(*start)) {
                 EXPECT_TRUE(Inside(UTF8MoveChars(p, 1), start, zero));
                 EXPECT_EQ(UTF8MoveChars(p, 0), start);
-                if (start > first && (*first & 0xC0) != 0x80) {
+                if (start > first && !reference::IsUTF8Trail(*first)) {
                     EXPECT_TRUE(Inside(UTF8PrevChar(p), first, start - 1));
                     EXPECT_TRUE(Inside(UTF8MoveChars(p, -1), first, start - 1));
                 }

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "ovix.h"
+#include "tests/reference/utf8_bytes.h"
+#include "tests/reference/utf8_decode.h"
 
 namespace {
 
@@ -427,25 +429,12 @@ TEST(MatchPattern, NullTextsNeverMatch) {
 }
 
 bool IsCharacterStart(char byte) {
-    return (static_cast<uint8_t>(byte) & 0xC0) != 0x80;
+    return !reference::IsUTF8Trail(byte);
 }
 
 // Every lead byte followed by exactly its trail bytes; overlong forms allowed.
 bool IsWellFormed(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<uint8_t>(text[i++]);
-        size_t trails = lead < 0x80   ? 0
-                        : lead < 0xC0 ? 4
-                        : lead < 0xE0 ? 1
-                        : lead < 0xF0 ? 2
-                        : lead < 0xF8 ? 3
-                                      : 4;
-        if (trails == 4) return false;
-        for (; trails > 0; --trails, ++i) {
-            if (i == text.size() || IsCharacterStart(text[i])) return false;
-        }
-    }
-    return true;
+    return reference::DecodesWholly(text);
 }
 
 // Random bytes as string and pattern: every call returns, reads nothing outside either

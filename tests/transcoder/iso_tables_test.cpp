@@ -15,6 +15,7 @@
 
 #include "iso_hooks.h"
 #include "open_ovix.h"
+#include "tests/reference/utf8_encode.h"
 
 namespace {
 
@@ -241,16 +242,15 @@ TEST_F(IsoMapHooks, InputBytes) {
         std::string utf8;
     };
     std::string controls;  // 0x80..0xA0 mean the same code point in every part
-    std::string controlsUtf8;
+    std::string controlsUTF8;
     for (int b = 0x80; b <= 0xA0; ++b) {
         controls += char(b);
-        controlsUtf8 += char(0xC0 | (b >> 6));
-        controlsUtf8 += char(0x80 | (b & 0x3F));
+        reference::AppendUTF8(controlsUTF8, static_cast<uint32_t>(b));
     }
     const Case cases[] = {
         {2, "\xA1\xB1", "\xC4\x84\xC4\x85"},
-        {2, controls, controlsUtf8},
-        {6, controls, controlsUtf8},
+        {2, controls, controlsUTF8},
+        {6, controls, controlsUTF8},
         {8, "\xC0", "\xC3\x80"},  // undefined: its own value
         {15, "a\xA4z",
          "a\xE2\x82\xAC"
