@@ -1,8 +1,8 @@
-// The bytes that the HTML rendering acts on, written once. The rendering pass takes its
-// table of byte kinds from these lists, and the skimming of plain runs sixteen bytes at a
-// time its comparisons, so a character added to a rule here reaches both; the rule
-// itself (what the character becomes) is in the rendering pass, html_render.cpp, except
-// for the plain entities, which are listed here whole.
+// HTML rendering, its rules' bytes: the bytes that the rendering acts on, written once.
+// The rendering pass (html_render.cpp) builds its table of byte kinds from these lists
+// and the skimming of plain runs (html_plain_blocks.cpp) its comparisons, so a character
+// added to a rule here reaches both. What a character becomes is the rendering pass's
+// business, except for the plain entities, which are listed here whole.
 #ifndef TRANSCODER_HTML_RULES_H
 #define TRANSCODER_HTML_RULES_H
 
@@ -18,7 +18,8 @@ struct Entity {
     const char* entity;
 };
 
-inline constexpr std::array<Entity, 3> kEntities{{{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}}};
+inline constexpr auto kEntities =
+    std::to_array<Entity>({{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}});
 
 // The entity of c, or null when c is none of kEntities.
 constexpr const char* EntityOf(int32_t c) {
@@ -29,9 +30,10 @@ constexpr const char* EntityOf(int32_t c) {
 }
 
 // ASCII characters whose rule depends on the options or on where they stand: a tab
-// becomes spaces, a line feed a line break or a space, a carriage return goes, and a
-// double quote becomes &quot; (with HTMLSPECIAL, alternating bold tags).
-inline constexpr std::array<uint8_t, 4> kLayoutCharacters{'\t', '\n', '\r', '"'};
+// becomes a space or goes (with KEEPLAYOUT, blanks of the tab width), a line feed a
+// line break or a space, a carriage return goes, and a double quote becomes &quot;
+// (with HTMLSPECIAL, alternating bold tags).
+inline constexpr auto kLayoutCharacters = std::to_array<uint8_t>({'\t', '\n', '\r', '"'});
 
 // Every ASCII character that a rule acts on wherever it stands.
 inline constexpr auto kActedOnASCII = [] {
@@ -50,7 +52,7 @@ inline constexpr uint8_t kSpace = ' ';
 // acts on among them: such a character is read through the library. No other lead
 // byte's character can be ASCII. A trail byte right after an ASCII character (a stray
 // one) is read through the library as well: the decoder steps back from it.
-inline constexpr std::array<uint8_t, 4> kReadableLeads{0xC0, 0xC1, 0xE0, 0xF0};
+inline constexpr auto kReadableLeads = std::to_array<uint8_t>({0xC0, 0xC1, 0xE0, 0xF0});
 
 }  // namespace html_rules
 
