@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz_library.h"
-#include "fuzz_support.h"
-#include "html_reference.h"
-#include "html_render.h"
-#include "text_buffer.h"
+#include "fuzz/fuzz_library.h"
+#include "fuzz/fuzz_support.h"
+#include "tests/transcoder/html_reference.h"
+#include "tools/pipeline/text_buffer.h"
+#include "tools/transcoder/html_render.h"
 
 namespace {
 
@@ -22,11 +22,16 @@ std::string Render(const std::string& text, uint32_t storageSize, const HtmlOpti
     TextBuffer storage = AllocateStorage(storageSize);
     FUZZ_CHECK(storage.text != nullptr);
     uint32_t n = source.size();
-    uint32_t length =
-        average == nullptr
-            ? ConvertToHTML(Ovix(), source.bytes(), n, storage.text, storageSize, options, complete)
-            : RenderHTML(Ovix(), source.bytes(), n, storage.text, storageSize,
-                         TabWidth(options.tab), *average, options, complete);
+    uint32_t length = 0;
+    if (average == nullptr) {
+        length =
+            ConvertToHTML(Ovix(), source.bytes(), n, storage.text, storageSize, options, complete);
+    } else {
+        const HtmlRendering pass = RenderHTML(Ovix(), source.bytes(), n, storage.text, storageSize,
+                                              TabWidth(options.tab), *average, options);
+        length = pass.length;
+        *complete = pass.complete;
+    }
     FUZZ_CHECK(length < storageSize && storage.text[length] == 0);
     FUZZ_CHECK(std::memcmp(source.bytes(), text.data(), n) == 0);
     std::string rendered(reinterpret_cast<char*>(storage.text), length);

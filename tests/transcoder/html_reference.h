@@ -3,6 +3,11 @@
 // rest of the text moves each time. Slow, but its rules can be read off line by line;
 // the program's one-pass rendering must give the same bytes. The measuring pass too,
 // one character at a time through the library, for the program's shortcuts.
+//
+// This is an independent reading of the rules, on purpose: it reads every character
+// through the library and shares neither the program's list of the bytes it acts on
+// (tools/transcoder/html_rules.h) nor its entities, so that a byte left out of that list,
+// or a wrong entity, shows as a difference instead of being repeated here.
 #ifndef TESTS_TRANSCODER_HTML_REFERENCE_H
 #define TESTS_TRANSCODER_HTML_REFERENCE_H
 
@@ -11,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 
 struct ReferenceRendering {
     std::string text;

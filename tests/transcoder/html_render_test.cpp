@@ -1,17 +1,21 @@
-// HTML rendering: the layout rules on small texts, and the one-pass rendering against
-// the plain in-place one on random and damaged texts.
-#include "html_render.h"
+// HTML rendering: the layout rules on small texts, the list of the bytes they act on
+// against the plain in-place rendering, and the one-pass rendering against that one on
+// random and damaged texts.
+#include "tools/transcoder/html_render.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "html_reference.h"
-#include "open_ovix.h"
-#include "text_buffer.h"
+#include "tests/transcoder/html_reference.h"
+#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/text_buffer.h"
+#include "tools/transcoder/html_rules.h"
 
 namespace {
 
@@ -31,6 +35,7 @@ protected:
     struct Rendered {
         std::string text;
         bool complete;
+        HtmlRendering pass;  // how the rendering pass ended, when it ran alone
     };
 
     Rendered Convert(const std::string& text, HtmlOptions options) {
@@ -44,13 +49,19 @@ protected:
         TextBuffer source = Load(text);
         TextBuffer storage = AllocateStorage(storageSize);
         bool complete = false;
-        uint32_t length =
-            average == nullptr
-                ? ConvertToHTML(handle_.ovix, source.text, source.size, storage.text, storageSize,
-                                options, &complete)
-                : RenderHTML(handle_.ovix, source.text, source.size, storage.text, storageSize,
-                             TabWidth(options.tab), *average, options, &complete);
-        Rendered rendered{std::string(reinterpret_cast<char*>(storage.text), length), complete};
+        HtmlRendering pass{};
+        uint32_t length = 0;
+        if (average == nullptr) {
+            length = ConvertToHTML(handle_.ovix, source.text, source.size, storage.text,
+                                   storageSize, options, &complete);
+        } else {
+            pass = RenderHTML(handle_.ovix, source.text, source.size, storage.text, storageSize,
+                              TabWidth(options.tab), *average, options);
+            length = pass.length;
+            complete = pass.complete;
+        }
+        Rendered rendered{std::string(reinterpret_cast<char*>(storage.text), length), complete,
+                          pass};
         EXPECT_EQ(storage.text[length], 0);
         ReleaseText(&storage);
         ReleaseText(&source);
@@ -90,6 +101,48 @@ TEST(HtmlSettings, StorageHasSixBytesPerByteInWholeKiB) {
     EXPECT_EQ(StorageSize(169), 1024u);
     EXPECT_EQ(StorageSize(170), 2048u);
     EXPECT_EQ(StorageSize(200), 2048u);
+}
+
+// The ASCII characters that the rendering acts on wherever they stand are those that the
+// in-place rendering changes between two letters, with some set of options.
+TEST(HtmlRules, ActedOnASCIIIsWhatTheRulesChange) {
+    const auto& acted = html_rules::kActedOnASCII;
+    for (uint32_t byte = 0; byte < 0x80; ++byte) {
+        const std::string text = "a" + std::string(1, static_cast<char>(byte)) + "a";
+        bool changed = false;
+        for (bool keepLayout : {false, true}) {
+            for (bool htmlSpecial : {false, true}) {
+                changed = changed ||
+                          RenderInPlace(text, 1024, 4, 60, keepLayout, htmlSpecial).text != text;
+            }
+        }
+        EXPECT_EQ(changed, std::find(acted.begin(), acted.end(), byte) != acted.end())
+            << "byte 0x" << std::hex << byte;
+    }
+    // A space is acted on after a blank only.
+    const std::string space(1, static_cast<char>(html_rules::kSpace));
+    EXPECT_EQ(RenderInPlace("a" + space + "a", 1024, 4, 60, false, false).text, "a" + space + "a");
+    EXPECT_NE(RenderInPlace("a" + space + space + "a", 1024, 4, 60, false, false).text,
+              "a" + space + space + "a");
+    for (const html_rules::Entity& e : html_rules::kEntities) {
+        EXPECT_EQ(
+            RenderInPlace(std::string(1, static_cast<char>(e.character)), 1024, 4, 60, false, false)
+                .text,
+            e.entity);
+    }
+}
+
+// The lead bytes read through the library are those of which some character decodes to
+// ASCII: the smallest value of each lead byte, trail bytes 0x80 behind it, tells.
+TEST(HtmlRules, ReadableLeadsAreTheLeadsOfOverlongASCII) {
+    const auto& readable = html_rules::kReadableLeads;
+    for (uint32_t lead = 0xC0; lead <= 0xFF; ++lead) {
+        char bytes[8] = {static_cast<char>(lead), '\x80', '\x80', '\x80', '\x80', '\x80'};
+        const CodePoint smallest = UTF8GetCodePoint(bytes, bytes + 4, nullptr);
+        EXPECT_EQ(smallest >= 0 && smallest < 0x80,
+                  std::find(readable.begin(), readable.end(), lead) != readable.end())
+            << "lead 0x" << std::hex << lead << " reads as " << smallest;
+    }
 }
 
 TEST_F(Html, AverageLineLengthHalvesTowardsEachWideLine) {
@@ -201,17 +254,86 @@ TEST_F(Html, StoppingBelowTheLimitLeavesTheRestUnrendered) {
     EXPECT_EQ(rendered.text, std::string(100, 'a') + "&lt;&lt;<<" + std::string(20, 'b'));
 }
 
+// The rendering pass says how it ended instead of printing: where the rendered text and
+// the text behind it end, and which of the internal errors that shows.
+TEST_F(Html, RenderingPassTellsWhereItEnded) {
+    struct Case {
+        const char* label;
+        std::string text;
+        bool keepLayout;
+        int32_t tab;
+        uint32_t storageSize;
+        uint32_t length;
+        bool complete;
+        bool endPastLimit;
+        bool positionPastEnd;
+        bool positionPastLimit;
+        uint64_t position;
+        uint64_t end;
+        uint32_t limit;
+    };
+    const Case cases[] = {
+        {"Whole", "a<b\n", false, 4, 1024, 11, true, false, false, false, 11, 11, 1010},
+        // Two replacements reach the limit: the rest stays unrendered, and nothing is cut.
+        {"StoppedAtTheLimit", std::string(100, 'a') + "<<<<" + std::string(20, 'b'), false, 4, 144,
+         130, false, false, false, false, 108, 130, 130},
+        // 22 tabs of 84 bytes pass the limit with 178 tabs behind them.
+        {"CutBehindTheRenderedText", std::string(200, '\t'), true, 24, 2048, 1963, false, true,
+         false, false, 0x738, 0x7EA, 1964},
+        // The last character, a tab, takes the rendered text itself past the limit.
+        {"RenderedTextPastTheLimit", std::string(900, 'a') + "\t", true, 24, 1024, 939, false, true,
+         true, true, 984, 984, 940},
+    };
+    for (const Case& c : cases) {
+        HtmlOptions options{c.keepLayout, false, &c.tab, nullptr, false, 0};
+        const uint32_t average = 60;
+        const Rendered rendered = Render(c.text, c.storageSize, options, &average);
+        const HtmlRendering& pass = rendered.pass;
+        EXPECT_EQ(pass.length, c.length) << c.label;
+        EXPECT_EQ(rendered.text.size(), c.length) << c.label;
+        EXPECT_EQ(pass.complete, c.complete) << c.label;
+        EXPECT_EQ(pass.endPastLimit, c.endPastLimit) << c.label;
+        EXPECT_EQ(pass.positionPastEnd, c.positionPastEnd) << c.label;
+        EXPECT_EQ(pass.positionPastLimit, c.positionPastLimit) << c.label;
+        EXPECT_EQ(pass.position, c.position) << c.label;
+        EXPECT_EQ(pass.end, c.end) << c.label;
+        EXPECT_EQ(pass.limit, c.limit) << c.label;
+    }
+}
+
+// The whole conversion prints what the rendering pass tells of its internal errors.
+TEST_F(Html, ConversionPrintsTheInternalErrors) {
+    int32_t tab = 24;
+    HtmlOptions options{true, false, &tab, nullptr, false, 0};
+    testing::internal::CaptureStdout();
+    const Rendered rendered = Render(std::string(900, 'a') + "\t", 1024, options, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Internal error - Storage size too small! curr = 0x000003D8, stop = 0x000003D8, "
+              "limit = 0x00000400\n"
+              "Internal error - Overflow of storage! contents 0x00000000, curr 0x000003d8, stop "
+              "0x000003ab, limit 0x000003ac\n"
+              "Internal error - Code Points not with storage area!\n");
+    EXPECT_FALSE(rendered.complete);
+    EXPECT_EQ(rendered.text.size(), 939u);
+
+    testing::internal::CaptureStdout();
+    Render("a<b\n", 1024, options, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 // Runs of plain text are copied sixteen bytes at a time; whatever ends a run must end it
 // at every place in a block, behind ASCII, Cyrillic, Chinese and text cut inside a
-// character.
+// character. Every byte value is tried alone as well, so that a byte that the rules act
+// on cannot be missing from the run's checks.
 TEST_F(Html, PlainRunsEndWhereverTheBlocksFall) {
     const std::string fillers[] = {"ab, cd. ", "\xD0\xB0\xD0\xB1 \xD0\xB2",
                                    "\xE4\xB8\xAD\xE6\x96\x87"};
-    const std::string stops[] = {
+    std::vector<std::string> stops = {
         "\t",       "\n",       "\r",       "\"",           "&",
         "<",        ">",        "  ",       " \n",          "\x80",
         "\xBF\xBF", "\xC0\xBC", "\xC1\xBF", "\xE0\x80\xBC", "\xF0\x80\x80\xBC",
         "\xC3",     "\xE2\x82", "\xCC\x81", "\xF8",         std::string(1, '\0')};
+    for (uint32_t byte = 1; byte < 256; ++byte) stops.emplace_back(1, static_cast<char>(byte));
     for (const std::string& filler : fillers) {
         std::string plain;
         while (plain.size() < 80) plain += filler;

@@ -1,5 +1,5 @@
 // Counting code points per code chart and the report.
-#include "count_charts.h"
+#include "tools/chartstat/count_charts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,15 +8,15 @@
 #include <emmintrin.h>
 #endif
 
-#include "dos_print.hpp"
+#include "library/codec/utf8_bytes.h"
+#include "platform/dos/dos_print.hpp"
 
 namespace {
 
 const char kGapName[] = " ----- ";
 
-bool IsTrail(char byte) {
-    return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
-}
+using ovix::utf8::Bytes;
+using ovix::utf8::IsTrail;
 
 // Where the counting stands. `previous` is the chart used before the one in use, which
 // text that alternates between two scripts (words and the blanks between them) comes
@@ -137,7 +137,8 @@ const char* ChunkEnd(const char* position, const char* end) {
         return static_cast<const char*>(zero);
     }
     const char* cut = position + size;
-    for (int back = 0; back < 3 && cut < end && cut > position && IsTrail(*cut); ++back) --cut;
+    for (int back = 0; back < 3 && cut < end && cut > position && IsTrail(*Bytes(cut)); ++back)
+        --cut;
     return cut;
 }
 
@@ -153,7 +154,7 @@ ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* te
     while (position < end && step == Step::Counted) {
         if (*position == 0) break;
         // A chunk that would begin inside a character is left to the single decoder.
-        if (IsTrail(*position)) {
+        if (IsTrail(*Bytes(position))) {
             step = CountCharacter(tally, &position);
             continue;
         }

@@ -1,4 +1,5 @@
-// The measuring pass of the HTML rendering: the average width of the text's wide lines.
+// HTML rendering, the measuring pass: the average width of the text's wide lines, which
+// decides in the rendering pass (html_render.cpp) which line ends join their lines.
 //
 // A column is counted for every character whose predecessor is no non-spacing mark. Read
 // through the library, that is a step back, two decodings and a property lookup per
@@ -8,17 +9,16 @@
 // its property is asked once per code point. Anything else is read through the library.
 #include <cstring>
 
-#include "html_render.h"
-#include "plain_blocks.h"
+#include "library/codec/utf8_bytes.h"
+#include "tools/transcoder/html_plain_blocks.h"
+#include "tools/transcoder/html_render.h"
 
 namespace {
 
+using ovix::utf8::IsTrail;
+
 const char* Chars(const uint8_t* bytes) {
     return reinterpret_cast<const char*>(bytes);
-}
-
-bool IsTrail(uint8_t byte) {
-    return (byte & 0xC0) == 0x80;
 }
 
 // The length of the character at p when it is ASCII, or a lead byte of 0xC0 to 0xF7 with

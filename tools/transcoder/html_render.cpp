@@ -1,5 +1,7 @@
-// HTML rendering: after the measuring pass (html_measure.cpp) over the text for its
-// average line width, one rendering pass from the text into the storage area.
+// HTML rendering, the rendering pass: after the measuring pass (html_measure.cpp) over
+// the text for its average line width, one pass from the text into the storage area,
+// which copies plain runs whole (html_plain_blocks.cpp) and acts on the bytes that
+// html_rules.h lists.
 //
 // The rendering reads as if the text were rendered in place: at every step the bytes
 // before the position are the text as rendered so far (they are, in the storage area)
@@ -7,17 +9,21 @@
 // few bytes that the library's decoder may look at are copied behind the rendered text
 // before each step that asks the library, so that a damaged sequence reads exactly as
 // it would in place, without moving the rest of the text at every replacement.
-#include "html_render.h"
+#include "tools/transcoder/html_render.h"
 
 #include <array>
 #include <cstring>
 
-#include "dos.h"
-#include "dos_print.hpp"
-#include "exec.h"
-#include "plain_blocks.h"
+#include "library/codec/utf8_bytes.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_print.hpp"
+#include "platform/exec/exec.h"
+#include "tools/transcoder/html_plain_blocks.h"
+#include "tools/transcoder/html_rules.h"
 
 namespace {
+
+using ovix::utf8::IsTrail;
 
 constexpr uint32_t kDefaultTabWidth = 4;
 constexpr uint32_t kLargestTabWidth = 24;
@@ -47,16 +53,6 @@ bool IsBlank(uint8_t byte) {
     return byte == ' ' || byte == '\n';
 }
 
-// Lead bytes whose character can never decode to one of the ASCII characters that the
-// rendering acts on: no overlong form begins with them.
-constexpr bool IsPlainLead(uint8_t byte) {
-    return (byte >= 0xC2 && byte <= 0xDF) || (byte >= 0xE1 && byte <= 0xEF) || byte >= 0xF1;
-}
-
-bool IsTrail(uint8_t byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
 // How a byte of the text is taken by the copying of plain runs: kOther is an ASCII
 // character that a rule acts on, a trail byte, or a lead byte that may decode to one.
 enum class ByteKind : uint8_t { kPlain, kSpace, kPlainLead, kOther };
@@ -65,15 +61,13 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
     std::array<ByteKind, 256> kinds{};
     for (uint32_t byte = 0; byte < 256; ++byte) {
         const auto b = static_cast<uint8_t>(byte);
-        if (b == ' ') {
-            kinds[byte] = ByteKind::kSpace;
-        } else if (b == '\t' || b == '\n' || b == '\r' || b == '"' || b == '&' || b == '<' ||
-                   b == '>' || (b >= 0x80 && !IsPlainLead(b))) {
-            kinds[byte] = ByteKind::kOther;
-        } else {
-            kinds[byte] = b < 0x80 ? ByteKind::kPlain : ByteKind::kPlainLead;
-        }
+        kinds[byte] = ovix::utf8::IsSingle(b) ? ByteKind::kPlain
+                      : IsTrail(b)            ? ByteKind::kOther
+                                              : ByteKind::kPlainLead;
     }
+    for (uint8_t b : html_rules::kActedOnASCII) kinds[b] = ByteKind::kOther;
+    for (uint8_t b : html_rules::kReadableLeads) kinds[b] = ByteKind::kOther;
+    kinds[html_rules::kSpace] = ByteKind::kSpace;
     return kinds;
 }();
 
@@ -87,20 +81,19 @@ public:
           sourceEnd_(text + n),
           start_(storage),
           out_(storage),
-          storageSize_(storageSize),
           limit_(storageSize - kKeptTabLength * (tabWidth / 2)),
           tabWidth_(tabWidth),
           average_(averageLineLength),
           options_(options) {}
 
-    uint32_t Render(bool* complete) {
+    HtmlRendering Render() {
         while (source_ < sourceEnd_ && End() < limit_) {
             if (!CopyPlainRun()) Step();
         }
-        *complete = source_ == sourceEnd_ && End() <= limit_;
+        const bool complete = source_ == sourceEnd_ && End() <= limit_;
         // Whatever the limit left unrendered stays behind the rendered text as it was.
         std::memcpy(out_, source_, static_cast<size_t>(sourceEnd_ - source_));
-        return Check();
+        return Check(complete);
     }
 
 private:
@@ -216,17 +209,12 @@ private:
                     Replace("&quot;");
                 }
                 break;
-            case '&':
-                Replace("&amp;");
-                break;
-            case '<':
-                Replace("&lt;");
-                break;
-            case '>':
-                Replace("&gt;");
-                break;
             default:
-                Pass();
+                if (const char* entity = html_rules::EntityOf(c)) {
+                    Replace(entity);
+                } else {
+                    Pass();
+                }
                 break;
         }
         ++column_;
@@ -297,33 +285,22 @@ private:
         source_ = next;
     }
 
-    // Addresses in the messages are offsets from the start of the storage area.
-    uint32_t Check() {
-        uint64_t position = Position();
-        uint64_t end = End();
-        if (end > limit_) {
-            Printf(
-                "Internal error - Storage size too small! curr = 0x%08lX, stop = 0x%08lX, "
-                "limit = 0x%08lX\n",
-                position, end, storageSize_);
-            Delay(options_.errorPause);
-            end = limit_ - 1;
-        }
-        // The text is rendered from a copy of its own, so its end never falls below the
-        // start of the area.
-        if (position > end) {
-            Printf(
-                "Internal error - Overflow of storage! contents 0x%08lx, curr 0x%08lx, stop "
-                "0x%08lx, limit 0x%08lx\n",
-                0, position, end, limit_);
-            Delay(options_.errorPause);
-        }
-        if (position > limit_) {
-            Printf("Internal error - Code Points not with storage area!\n");
-            Delay(options_.errorPause);
-        }
+    // Where the rendering stands at its end, and what is wrong there; a text whose end
+    // passed the limit is cut before it.
+    HtmlRendering Check(bool complete) {
+        HtmlRendering rendering{};
+        rendering.complete = complete;
+        rendering.position = Position();
+        rendering.end = End();
+        rendering.limit = limit_;
+        uint64_t end = rendering.end;
+        rendering.endPastLimit = end > limit_;
+        if (rendering.endPastLimit) end = limit_ - 1;
+        rendering.positionPastEnd = rendering.position > end;
+        rendering.positionPastLimit = rendering.position > limit_;
         std::memset(start_ + end, 0, kTrailingZeros);
-        return static_cast<uint32_t>(end);
+        rendering.length = static_cast<uint32_t>(end);
+        return rendering;
     }
 
     struct OvixIFace* ovix_;
@@ -331,7 +308,6 @@ private:
     const uint8_t* sourceEnd_;
     uint8_t* start_;
     uint8_t* out_;
-    uint32_t storageSize_;
     uint32_t limit_;
     uint32_t tabWidth_;
     uint32_t average_;
@@ -339,6 +315,31 @@ private:
     uint32_t column_ = 0;
     bool quoteOpen_ = false;
 };
+
+// The internal errors that a rendering ended with, each followed by a pause to read it.
+// Addresses are offsets from the start of the storage area.
+void ReportInternalErrors(const HtmlRendering& rendering, uint32_t storageSize, int32_t pause) {
+    if (rendering.endPastLimit) {
+        Printf(
+            "Internal error - Storage size too small! curr = 0x%08lX, stop = 0x%08lX, "
+            "limit = 0x%08lX\n",
+            rendering.position, rendering.end, storageSize);
+        Delay(pause);
+    }
+    // The text is rendered from a copy of its own, so its end never falls below the
+    // start of the area.
+    if (rendering.positionPastEnd) {
+        Printf(
+            "Internal error - Overflow of storage! contents 0x%08lx, curr 0x%08lx, stop "
+            "0x%08lx, limit 0x%08lx\n",
+            0, rendering.position, rendering.length, rendering.limit);
+        Delay(pause);
+    }
+    if (rendering.positionPastLimit) {
+        Printf("Internal error - Code Points not with storage area!\n");
+        Delay(pause);
+    }
+}
 
 }  // namespace
 
@@ -367,11 +368,11 @@ TextBuffer AllocateStorage(uint64_t storageSize) {
     return AllocateText(storageSize + kStorageSlack);
 }
 
-uint32_t RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
-                    uint32_t storageSize, uint32_t tabWidth, uint32_t averageLineLength,
-                    const HtmlOptions& options, bool* complete) {
+HtmlRendering RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
+                         uint32_t storageSize, uint32_t tabWidth, uint32_t averageLineLength,
+                         const HtmlOptions& options) {
     Renderer renderer(ovix, text, n, storage, storageSize, tabWidth, averageLineLength, options);
-    return renderer.Render(complete);
+    return renderer.Render();
 }
 
 uint32_t ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
@@ -381,5 +382,9 @@ uint32_t ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, 
     uint32_t average =
         AverageLineLength(ovix, text, n, tabWidth, MinLineLength(options.lineLength));
     if (options.verbose) Printf("Average line length in source file: %lu columns.\n", average);
-    return RenderHTML(ovix, text, n, storage, storageSize, tabWidth, average, options, complete);
+    const HtmlRendering rendering =
+        RenderHTML(ovix, text, n, storage, storageSize, tabWidth, average, options);
+    ReportInternalErrors(rendering, storageSize, options.errorPause);
+    *complete = rendering.complete;
+    return rendering.length;
 }

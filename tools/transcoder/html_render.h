@@ -1,11 +1,15 @@
-// Rendering UTF-8 text as HTML text that a browser shows as the source looked.
+// HTML rendering, all its stages: rendering UTF-8 text as HTML text that a browser shows
+// as the source looked. The measuring pass (html_measure.cpp) finds the average line
+// width, the rendering pass (html_render.cpp) renders into the storage area, and both
+// skim plain runs sixteen bytes at a time (html_plain_blocks.cpp); the bytes that the
+// rendering acts on are listed in html_rules.h.
 #ifndef TRANSCODER_HTML_RENDER_H
 #define TRANSCODER_HTML_RENDER_H
 
 #include <cstdint>
 
-#include "ovix_interface.h"
-#include "text_buffer.h"
+#include "library/frame/ovix_interface.h"
+#include "tools/pipeline/text_buffer.h"
 
 struct HtmlOptions {
     bool keepLayout;            // KEEPLAYOUT: every line end, space and tab kept
@@ -43,13 +47,29 @@ uint32_t AverageLineLength(struct OvixIFace* ovix, const uint8_t* text, uint32_t
 // Renders the n-byte text into the storage area of storageSize bytes and gives the
 // rendered length, which is followed by a zero byte; the text stays as it was. When the
 // rendering would outgrow the area it stops, leaves the rest of the text unrendered
-// behind it (cut where it passes the limit, which is said) and clears *complete.
+// behind it (cut where it passes the limit, which is said) and clears *complete. The
+// internal errors that the rendering pass ends with are printed here, each followed by
+// the options' pause.
 uint32_t ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
                        uint32_t storageSize, const HtmlOptions& options, bool* complete);
 
-// The rendering pass alone, with the average line length known.
-uint32_t RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
-                    uint32_t storageSize, uint32_t tabWidth, uint32_t averageLineLength,
-                    const HtmlOptions& options, bool* complete);
+// How a rendering pass ended, with the internal errors it found at its end, which its
+// caller reports. Offsets are from the start of the storage area.
+struct HtmlRendering {
+    uint32_t length;         // the rendered text's, with a zero byte behind it
+    bool complete;           // the whole text was rendered within the limit
+    bool endPastLimit;       // the text grew past the limit and was cut before it
+    bool positionPastEnd;    // the rendered text reaches past the (cut) end
+    bool positionPastLimit;  // the rendered text reaches past the limit
+    uint64_t position;       // where the rendered text ends
+    uint64_t end;            // where the text left behind it ended, before any cut
+    uint32_t limit;          // the area less the growth of one kept tab: the rendering
+                             // goes on only while the text ends before it
+};
+
+// The rendering pass alone, with the average line length known; prints nothing.
+HtmlRendering RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
+                         uint32_t storageSize, uint32_t tabWidth, uint32_t averageLineLength,
+                         const HtmlOptions& options);
 
 #endif

@@ -1,6 +1,14 @@
-#include "plain_blocks.h"
+// HTML rendering, skimming plain runs: sixteen bytes at a time with SSE2, for the
+// measuring pass and the rendering pass, so that long runs of text that no rule acts on
+// are counted and copied without a look at each character.
+#include "tools/transcoder/html_plain_blocks.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
+#include <utility>
+
+#include "tools/transcoder/html_rules.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -18,6 +26,19 @@ __m128i Any(__m128i a, __m128i b) {
     return _mm_or_si128(a, b);
 }
 
+// The bytes equal to any of `values`: one comparison for each, unrolled at compile time.
+template <size_t N, size_t... I>
+__m128i EqualAny(__m128i bytes, const std::array<uint8_t, N>& values, std::index_sequence<I...>) {
+    __m128i found = _mm_setzero_si128();
+    ((found = Any(found, Equal(bytes, values[I]))), ...);
+    return found;
+}
+
+template <size_t N>
+__m128i EqualAny(__m128i bytes, const std::array<uint8_t, N>& values) {
+    return EqualAny(bytes, values, std::make_index_sequence<N>{});
+}
+
 }  // namespace
 
 PlainBlocks SkimPlainBlocks(const uint8_t* p, const uint8_t* end) {
@@ -25,18 +46,14 @@ PlainBlocks SkimPlainBlocks(const uint8_t* p, const uint8_t* end) {
     for (const uint8_t* q = p; end - q >= 16; q += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 1));
-        const __m128i acted =
-            Any(Any(Any(Equal(bytes, '\t'), Equal(bytes, '\n')),
-                    Any(Equal(bytes, '\r'), Equal(bytes, '"'))),
-                Any(Any(Equal(bytes, '&'), Equal(bytes, '<')), Equal(bytes, '>')));
-        const __m128i secondSpace = _mm_and_si128(Equal(bytes, ' '), Equal(before, ' '));
+        const __m128i acted = EqualAny(bytes, html_rules::kActedOnASCII);
+        const __m128i secondSpace =
+            _mm_and_si128(Equal(bytes, html_rules::kSpace), Equal(before, html_rules::kSpace));
         const __m128i trail =
             Equal(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))), 0x80);
         const __m128i asciiBefore = _mm_cmpgt_epi8(before, _mm_set1_epi8(-1));
         const __m128i strayTrail = _mm_and_si128(trail, asciiBefore);
-        const __m128i readableLead =
-            Any(Equal(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xFE))), 0xC0),
-                Any(Equal(bytes, 0xE0), Equal(bytes, 0xF0)));
+        const __m128i readableLead = EqualAny(bytes, html_rules::kReadableLeads);
         const __m128i stop = Any(Any(acted, secondSpace), Any(strayTrail, readableLead));
         if (_mm_movemask_epi8(stop) != 0) break;
         const auto trails = static_cast<uint32_t>(_mm_movemask_epi8(trail));

@@ -1,7 +1,8 @@
-// Skimming runs of plain text for the HTML rendering and its measuring pass sixteen
-// bytes at a time.
-#ifndef TRANSCODER_PLAIN_BLOCKS_H
-#define TRANSCODER_PLAIN_BLOCKS_H
+// HTML rendering, skimming plain runs: the blocks of sixteen bytes that the measuring
+// pass (html_measure.cpp) can count and the rendering pass (html_render.cpp) can copy
+// without looking at each character, found with the processor's vectors.
+#ifndef TRANSCODER_HTML_PLAIN_BLOCKS_H
+#define TRANSCODER_HTML_PLAIN_BLOCKS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +13,10 @@ struct PlainBlocks {
 };
 
 // The whole blocks of 16 bytes from p, before `end`, in which every byte continues a
-// run of plain text that the byte before p (readable, and part of the run) began: no
-// tab, line feed, carriage return, double quote, ampersand or angle bracket, no space
-// after a space, no trail byte after an ASCII byte, and no lead byte 0xC0, 0xC1, 0xE0 or
-// 0xF0, whose character may read as one of those. Where the processor has no vectors,
-// none.
+// run of plain text that the byte before p (readable, and part of the run) began: none
+// of the bytes that the rendering acts on (html_rules.h), that is no ASCII character it
+// acts on, no space after a space, no trail byte after an ASCII byte, and no lead byte
+// whose character may read as ASCII. Where the processor has no vectors, none.
 PlainBlocks SkimPlainBlocks(const uint8_t* p, const uint8_t* end);
 
 // What the measuring pass has learnt of the lead bytes 0xC0 + n of two and three byte
