@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "codec_test_support.h"
-#include "kernel_level.h"
-#include "transcode_ops.h"
+#include "library/kernels/level.h"
+#include "library/kernels/transcode.h"
+#include "tests/codec/codec_test_support.h"
+#include "tests/reference/kernel_levels.h"
 
 namespace {
 
 using ovix::kernels::CharacterMap;
 using ovix::kernels::KernelLevel;
 using ovix::kernels::KernelLevelName;
-using ovix::kernels::KernelLevelRuns;
 using Bytes = std::vector<uint8_t>;
 using codec_test::AppendUTF8;
 
@@ -134,8 +134,8 @@ Outcome Convert(Op op, KernelLevel level, const uint8_t* source, uint32_t units,
 
 std::vector<KernelLevel> FastLevels() {
     std::vector<KernelLevel> levels;
-    for (KernelLevel level : ovix::kernels::kAllKernelLevels) {
-        if (level != KernelLevel::Scalar && KernelLevelRuns(level)) levels.push_back(level);
+    for (KernelLevel level : reference::RunnableKernelLevels()) {
+        if (level != KernelLevel::Scalar) levels.push_back(level);
     }
     return levels;
 }
@@ -494,8 +494,7 @@ TEST(TranscodeKernels, LongTextMatchesTheTextbookForms) {
         Bytes utf8 = SourceOf(Op::UTF8ToUTF16, points);
         Bytes utf16 = SourceOf(Op::UTF16ToUTF8, points);
         Bytes utf32 = SourceOf(Op::UTF32ToUTF8, points);
-        for (KernelLevel level : ovix::kernels::kAllKernelLevels) {
-            if (!KernelLevelRuns(level)) continue;
+        for (KernelLevel level : reference::RunnableKernelLevels()) {
             Outcome decoded =
                 Convert(Op::UTF8ToUTF16, level, utf8.data(), static_cast<uint32_t>(utf8.size()),
                         UnitsIn(Op::UTF16ToUTF8, utf16));
