@@ -15,7 +15,8 @@
 //                 marked with its OVIX_TARGET_* from instruction_sets.h.
 // A new kernel is a field in JOB.h, its function in JOB_simd.cpp (and a plain one, or a
 // null field that the plain code takes to mean "nothing to skip", in JOB.cpp), and an
-// entry in each table. Variants that differ only in how they load a block are stamped
+// entry in each table; its test, in tests/kernels/, compares every level the processor
+// runs with the plain one. Variants that differ only in how they load a block are stamped
 // from one macro: the target of a function cannot depend on a template parameter, and
 // neither compiler inlines a vector load into a template compiled for the baseline.
 #ifndef OVIX_KERNELS_LEVEL_H

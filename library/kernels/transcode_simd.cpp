@@ -420,7 +420,7 @@ OVIX_TARGET_AVX512 bool Ascii64(const uint8_t* p, __m512i* bytes) {
 }
 
 // What the three decoders write of a block: each returns the units written.
-struct ToUtf16 {
+struct ToUTF16 {
     using Unit = uint16_t;
     static constexpr bool kWideBlocks = true;
 
@@ -458,7 +458,7 @@ struct ToUtf16 {
     }
 };
 
-struct ToUtf32 {
+struct ToUTF32 {
     using Unit = uint32_t;
     static constexpr bool kWideBlocks = true;
 
@@ -545,12 +545,12 @@ OVIX_TARGET_AVX512 size_t DecodeRun(const uint8_t* source, size_t length, typena
 
 OVIX_TARGET_AVX512 size_t UTF8ToUTF16(const uint8_t* source, size_t length, uint16_t* dest,
                                       size_t room, size_t* written) {
-    return DecodeRun<ToUtf16>(source, length, dest, room, written);
+    return DecodeRun<ToUTF16>(source, length, dest, room, written);
 }
 
 OVIX_TARGET_AVX512 size_t UTF8ToUTF32(const uint8_t* source, size_t length, uint32_t* dest,
                                       size_t room, size_t* written) {
-    return DecodeRun<ToUtf32>(source, length, dest, room, written);
+    return DecodeRun<ToUTF32>(source, length, dest, room, written);
 }
 
 OVIX_TARGET_AVX512 size_t UTF8ToLatin1(const uint8_t* source, size_t length, uint8_t* dest,
