@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "detect_byte_swap.h"
-#include "detect_content.h"
 #include "fuzz_support.h"
-#include "kernel_level.h"
+#include "library/kernels/byte_swap.h"
+#include "library/kernels/detect.h"
+#include "library/kernels/level.h"
 #include "ovix.h"
+#include "tests/reference/kernel_levels.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ void CompareLevels(const uint8_t* bytes, size_t size) {
     std::vector<uint8_t> plain32(bytes, bytes + size);
     SwapUnits16(KernelLevel::Scalar, plain16.data(), size / 2);
     SwapUnits32(KernelLevel::Scalar, plain32.data(), size / 4);
-    for (KernelLevel level : kAllKernelLevels) {
-        if (!KernelLevelRuns(level)) continue;
+    for (KernelLevel level : reference::RunnableKernelLevels()) {
         FUZZ_CHECK(DetectByContent(level, bytes, bytes + size) == plain);
         std::vector<uint8_t> swapped(bytes, bytes + size);
         SwapUnits16(level, swapped.data(), size / 2);

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "count_chars.h"
 #include "fuzz_support.h"
-#include "kernel_level.h"
+#include "library/kernels/count.h"
+#include "library/kernels/level.h"
 #include "ovix.h"
+#include "tests/reference/kernel_levels.h"
 #include "tests/reference/utf8_strict.h"
 
 namespace {
@@ -74,8 +75,7 @@ void CountAtEveryLevel(HeapText& s) {
     const uint8_t* bound = p + s.size();
     uint64_t nonTrail = CountNonTrailBytes(KernelLevel::Scalar, p);
     uint32_t steps = s.size() == 0 ? 0 : CountDeclaredSteps(KernelLevel::Scalar, p, bound);
-    for (KernelLevel level : kAllKernelLevels) {
-        if (!KernelLevelRuns(level)) continue;
+    for (KernelLevel level : reference::RunnableKernelLevels()) {
         FUZZ_CHECK(CountNonTrailBytes(level, p) == nonTrail);
         if (s.size() > 0) FUZZ_CHECK(CountDeclaredSteps(level, p, bound) == steps);
     }

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "kernel_level.h"
+#include "library/kernels/level.h"
+#include "library/kernels/transcode.h"
 #include "ovix.h"
 #include "tests/reference/code_space.h"
+#include "tests/reference/kernel_levels.h"
 #include "tests/reference/utf8_bytes.h"
 #include "tests/reference/utf8_strict.h"
-#include "transcode_ops.h"
 
 namespace {
 
@@ -263,8 +264,8 @@ Outcome Convert(Op op, KernelLevel level, const uint8_t* source, uint32_t units,
 void SameAtEveryLevel(Op op, const uint8_t* source, uint32_t units, uint32_t destSize,
                       bool withHook) {
     Outcome plain = Convert(op, KernelLevel::Scalar, source, units, destSize, withHook);
-    for (KernelLevel level : ovix::kernels::kAllKernelLevels) {
-        if (level == KernelLevel::Scalar || !ovix::kernels::KernelLevelRuns(level)) continue;
+    for (KernelLevel level : reference::RunnableKernelLevels()) {
+        if (level == KernelLevel::Scalar) continue;
         FUZZ_CHECK(Convert(op, level, source, units, destSize, withHook) == plain);
     }
 }
@@ -278,8 +279,8 @@ void UTF32InPlaceAtEveryLevel(const std::vector<uint8_t>& body, uint32_t destCho
     int32_t plainResult =
         ovix::kernels::UTF32ToUTF8At(KernelLevel::Scalar, plain.get(), count,
                                      reinterpret_cast<char*>(plain.get()), destSize, nullptr);
-    for (KernelLevel level : ovix::kernels::kAllKernelLevels) {
-        if (level == KernelLevel::Scalar || !ovix::kernels::KernelLevelRuns(level)) continue;
+    for (KernelLevel level : reference::RunnableKernelLevels()) {
+        if (level == KernelLevel::Scalar) continue;
         auto fast = Exactly<uint32_t>(count);
         if (count > 0) std::memcpy(fast.get(), body.data(), count * 4);
         FUZZ_CHECK(ovix::kernels::UTF32ToUTF8At(level, fast.get(), count,

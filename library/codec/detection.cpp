@@ -1,22 +1,12 @@
 // Naming a buffer's encoding, its byte order mark, and bringing it into machine order.
 #include <cstring>
 
-#include "detect_byte_swap.h"
-#include "detect_content.h"
-#include "kernel_level.h"
+#include "library/kernels/byte_swap.h"
+#include "library/kernels/detect.h"
+#include "library/kernels/level.h"
 #include "ovix.h"
 
 using namespace ovix::kernels;
-
-namespace {
-
-// Chosen once per process.
-KernelLevel Level() {
-    static const KernelLevel level = ActiveKernelLevel();
-    return level;
-}
-
-}  // namespace
 
 EncodingId DetectEncoding(const void* start, const void* end) {
     const uint8_t* p = static_cast<const uint8_t*>(start);
@@ -31,7 +21,7 @@ EncodingId DetectEncoding(const void* start, const void* end) {
     if (first >> 16 == 0xFEFF) return ENC_UTF16BE;
     if (first >> 16 == 0xFFFE) return ENC_UTF16LE;
 
-    return DetectByContent(Level(), p, limit);
+    return DetectByContent(ActiveKernelLevel(), p, limit);
 }
 
 // Returns the bytes left as they were: the length when nothing needed swapping, 0 when
@@ -58,12 +48,12 @@ int32_t SwapByteOrder(void* start, const void* end, EncodingId encoding) {
     // An end below the start swaps nothing and is returned as it is.
     if (encoding == foreign16) {
         if (remaining > 0) {
-            SwapUnits16(Level(), p, static_cast<size_t>(remaining) / 2);
+            SwapUnits16(ActiveKernelLevel(), p, static_cast<size_t>(remaining) / 2);
             remaining %= 2;
         }
     } else if (encoding == foreign32) {
         if (remaining > 0) {
-            SwapUnits32(Level(), p, static_cast<size_t>(remaining) / 4);
+            SwapUnits32(ActiveKernelLevel(), p, static_cast<size_t>(remaining) / 4);
             remaining %= 4;
         }
     } else {

@@ -1,18 +1,13 @@
 // Whole-buffer conversion between Latin-1, UTF-8, UTF-16 and UTF-32 in machine order. The
 // conversions themselves live with their block kernels; these entry points pick the
-// level once and turn the caller's hook record into the call the conversions make.
+// level and turn the caller's hook record into the call the conversions make.
+#include "library/kernels/transcode.h"
 #include "ovix.h"
-#include "transcode_ops.h"
 
 namespace {
 
+using ovix::kernels::ActiveKernelLevel;
 using ovix::kernels::CharacterMap;
-using ovix::kernels::KernelLevel;
-
-KernelLevel Level() {
-    static const KernelLevel level = ovix::kernels::ActiveKernelLevel();
-    return level;
-}
 
 // The hook's result replaces the character, whatever it stored through the object.
 uint32_t MapThroughHook(void* record, uint32_t value) {
@@ -32,32 +27,36 @@ CharacterMap MapOf(struct Hook* hook) {
 
 int32_t Latin1ToUTF8(const uint8_t* source, uint32_t sourceLength, char* dest, uint32_t destSize,
                      struct Hook* hook) {
-    return ovix::kernels::Latin1ToUTF8At(Level(), source, sourceLength, dest, destSize,
+    return ovix::kernels::Latin1ToUTF8At(ActiveKernelLevel(), source, sourceLength, dest, destSize,
                                          MapOf(hook));
 }
 
 int32_t UTF8ToLatin1(const char* source, uint32_t sourceLength, uint8_t* dest, uint32_t destSize,
                      struct Hook* hook) {
-    return ovix::kernels::UTF8ToLatin1At(Level(), source, sourceLength, dest, destSize,
+    return ovix::kernels::UTF8ToLatin1At(ActiveKernelLevel(), source, sourceLength, dest, destSize,
                                          MapOf(hook));
 }
 
 int32_t UTF16ToUTF8(const uint16_t* source, uint32_t sourceLength, char* dest, uint32_t destSize,
                     const uint16_t** stopOut) {
-    return ovix::kernels::UTF16ToUTF8At(Level(), source, sourceLength, dest, destSize, stopOut);
+    return ovix::kernels::UTF16ToUTF8At(ActiveKernelLevel(), source, sourceLength, dest, destSize,
+                                        stopOut);
 }
 
 int32_t UTF32ToUTF8(const uint32_t* source, uint32_t sourceLength, char* dest, uint32_t destSize,
                     const uint32_t** stopOut) {
-    return ovix::kernels::UTF32ToUTF8At(Level(), source, sourceLength, dest, destSize, stopOut);
+    return ovix::kernels::UTF32ToUTF8At(ActiveKernelLevel(), source, sourceLength, dest, destSize,
+                                        stopOut);
 }
 
 int32_t UTF8ToUTF16(const char* source, uint32_t sourceLength, uint16_t* dest, uint32_t destSize,
                     const char** stopOut) {
-    return ovix::kernels::UTF8ToUTF16At(Level(), source, sourceLength, dest, destSize, stopOut);
+    return ovix::kernels::UTF8ToUTF16At(ActiveKernelLevel(), source, sourceLength, dest, destSize,
+                                        stopOut);
 }
 
 int32_t UTF8ToUTF32(const char* source, uint32_t sourceLength, uint32_t* dest, uint32_t destSize,
                     const char** stopOut) {
-    return ovix::kernels::UTF8ToUTF32At(Level(), source, sourceLength, dest, destSize, stopOut);
+    return ovix::kernels::UTF8ToUTF32At(ActiveKernelLevel(), source, sourceLength, dest, destSize,
+                                        stopOut);
 }

@@ -1,13 +1,12 @@
 // Single UTF-8 characters: position decoders, stream decoders, lengths and byte tests.
-#include "count_chars.h"
-#include "kernel_level.h"
+#include "library/kernels/count.h"
+#include "library/kernels/level.h"
 #include "ovix.h"
 #include "utf8_bytes.h"
 
 using namespace ovix::utf8;
 using ovix::kernels::ActiveKernelLevel;
 using ovix::kernels::CountDeclaredSteps;
-using ovix::kernels::KernelLevel;
 
 namespace {
 
@@ -149,6 +148,5 @@ uint32_t UTF8CountBetween(const char* start, const char* end) {
     }
     const uint8_t* bound = Bytes(end);
     if (p >= bound) return 0;
-    static const KernelLevel level = ActiveKernelLevel();
-    return CountDeclaredSteps(level, p, bound);
+    return CountDeclaredSteps(ActiveKernelLevel(), p, bound);
 }

@@ -1,15 +1,14 @@
 // Length, copy and concatenation of zero-terminated strings, by whole characters.
 #include <cstring>
 
-#include "count_chars.h"
-#include "kernel_level.h"
+#include "library/kernels/count.h"
+#include "library/kernels/level.h"
 #include "navigation.h"
 #include "ovix.h"
 #include "utf8_bytes.h"
 
 using ovix::kernels::ActiveKernelLevel;
 using ovix::kernels::CountNonTrailBytes;
-using ovix::kernels::KernelLevel;
 using ovix::strings::SkipLeadingTrailBytes;
 using ovix::utf8::Bytes;
 using ovix::utf8::IsLead;
@@ -47,8 +46,7 @@ uint8_t* CopyCharacters(uint8_t* d, const uint8_t* s, uint32_t maxChars, bool* l
 
 int32_t UTF8StrLen(const char* s) {
     if (s == nullptr) return 0;
-    static const KernelLevel level = ActiveKernelLevel();
-    return static_cast<int32_t>(CountNonTrailBytes(level, SourceStart(s)));
+    return static_cast<int32_t>(CountNonTrailBytes(ActiveKernelLevel(), SourceStart(s)));
 }
 
 int32_t UTF16StrLen(const uint16_t* s) {

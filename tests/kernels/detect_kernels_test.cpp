@@ -7,10 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "detect_byte_swap.h"
-#include "detect_content.h"
-#include "kernel_level.h"
+#include "library/kernels/byte_swap.h"
+#include "library/kernels/detect.h"
+#include "library/kernels/level.h"
 #include "ovix.h"
+#include "tests/reference/kernel_levels.h"
 #include "tests/reference/utf8_encode.h"
 
 namespace {
@@ -77,8 +78,7 @@ void ExpectSameDetection(const Bytes& text, size_t offset) {
     const uint8_t* p = block.data() + offset;
     const uint8_t* limit = block.data() + block.size();
     uint32_t expected = DetectByContent(KernelLevel::Scalar, p, limit);
-    for (KernelLevel level : kAllKernelLevels) {
-        if (!KernelLevelRuns(level)) continue;
+    for (KernelLevel level : reference::RunnableKernelLevels()) {
         ASSERT_EQ(DetectByContent(level, p, limit), expected)
             << Name(level) << " length " << text.size() << " offset " << offset;
     }
@@ -166,8 +166,7 @@ TEST(DetectKernels, ScanStopsOnACharacterAndCountsWhatItPassed) {
     for (int round = 0; round < 600; ++round) {
         Bytes text = ValidText(random, round % 2 ? 0x1FFu : 0x85u, 64 + random() % 400);
         if (round % 3 == 0) text[random() % text.size()] = 0x80;
-        for (KernelLevel level : kAllKernelLevels) {
-            if (!KernelLevelRuns(level)) continue;
+        for (KernelLevel level : reference::RunnableKernelLevels()) {
             const uint8_t* p = text.data();
             WellFormedRun run = ScanWellFormed(level, p, p + text.size());
             ASSERT_GE(run.end, p);
@@ -209,8 +208,7 @@ TEST(SwapKernels, EveryLengthAndOffsetMatchesScalar) {
                     size_t from = inside ? i - (i - offset) % c.unit * 2 + c.unit - 1 : i;
                     ASSERT_EQ(expected[i], original[from]) << "scalar, byte " << i;
                 }
-                for (KernelLevel level : kAllKernelLevels) {
-                    if (!KernelLevelRuns(level)) continue;
+                for (KernelLevel level : reference::RunnableKernelLevels()) {
                     Bytes swapped = original;
                     c.swap(level, swapped.data() + offset, bytes / c.unit);
                     ASSERT_EQ(swapped, expected)

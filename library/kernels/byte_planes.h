@@ -1,12 +1,14 @@
 // 64 bytes seen as bit planes: plane k holds bit k of every byte, byte i in bit i. Any
 // byte class is then a few logical operations on 64-bit words, the same for every
 // instruction set, and a class's neighbours are a shift away. Only the loads differ.
-#ifndef OVIX_CODEC_KERNELS_DETECT_BYTE_PLANES_H
-#define OVIX_CODEC_KERNELS_DETECT_BYTE_PLANES_H
+#ifndef OVIX_KERNELS_BYTE_PLANES_H
+#define OVIX_KERNELS_BYTE_PLANES_H
 
 #include <cstdint>
 
-#if defined(__x86_64__)
+#include "library/kernels/instruction_sets.h"
+
+#if OVIX_KERNELS_X86
 #include <immintrin.h>
 #endif
 
@@ -25,10 +27,10 @@ inline uint64_t BitsBelow(int bit) {
     return bit >= 64 ? ~uint64_t{0} : (uint64_t{1} << bit) - 1;
 }
 
-#if defined(__x86_64__)
+#if OVIX_KERNELS_X86
 
 template <int kCount>
-__attribute__((target("sse2"), always_inline)) inline BytePlanes<kCount> PlanesSse2(
+OVIX_TARGET_SSE2 __attribute__((always_inline)) inline BytePlanes<kCount> PlanesSse2(
     const uint8_t* p) {
     BytePlanes<kCount> out{};
     for (int part = 0; part < 4; ++part) {
@@ -42,7 +44,7 @@ __attribute__((target("sse2"), always_inline)) inline BytePlanes<kCount> PlanesS
 }
 
 template <int kCount>
-__attribute__((target("avx2"), always_inline)) inline BytePlanes<kCount> PlanesAvx2(
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline BytePlanes<kCount> PlanesAvx2(
     const uint8_t* p) {
     BytePlanes<kCount> out{};
     for (int part = 0; part < 2; ++part) {
@@ -56,8 +58,8 @@ __attribute__((target("avx2"), always_inline)) inline BytePlanes<kCount> PlanesA
 }
 
 template <int kCount>
-__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline BytePlanes<kCount>
-PlanesAvx512(const uint8_t* p) {
+OVIX_TARGET_AVX512 __attribute__((always_inline)) inline BytePlanes<kCount> PlanesAvx512(
+    const uint8_t* p) {
     BytePlanes<kCount> out{};
     __m512i v = _mm512_loadu_si512(p);
     for (int k = 0; k < kCount; ++k) {

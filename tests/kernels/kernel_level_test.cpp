@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernel_level.h"
+#include "library/kernels/level.h"
 
 using namespace ovix::kernels;
 

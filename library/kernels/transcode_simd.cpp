@@ -1,11 +1,8 @@
-// Transcoder block kernels for AVX-512 with byte and word compression (VBMI2). Each
-// value is computed in a lane of its own, as though every position began a character,
-// and the lanes that do are then compressed into place: no lookup tables. Blocks hold
-// 1-, 2- and 3-byte characters; 4-byte forms, surrogates and damage end a kernel's run
-// at the character before them.
-#include "transcode_blocks.h"
+// The transcoders' block kernels for SSE2, AVX2 and AVX-512, each in a namespace of its
+// own: they share no code, only the table they fill.
+#include "library/kernels/transcode.h"
 
-#if defined(__x86_64__)
+#if OVIX_KERNELS_X86
 // GCC 12's AVX-512 headers fill "don't care" operands from a self-initialised variable,
 // which its own uninitialised-use warnings then report inside the headers.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -14,10 +11,284 @@
 #endif
 #include <immintrin.h>
 
-#define OVIX_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,popcnt,bmi")))
-
 namespace ovix::kernels {
 
+// SSE2: runs of ASCII, 16 units at a time. Everything else goes back to the plain code.
+namespace sse2 {
+namespace {
+
+constexpr size_t kBlock = 16;
+
+OVIX_TARGET_SSE2 bool AsciiBytes(__m128i bytes) {
+    return _mm_movemask_epi8(bytes) == 0;
+}
+
+OVIX_TARGET_SSE2 size_t AsciiBytesToBytes(const uint8_t* source, size_t length, uint8_t* dest,
+                                          size_t room, size_t* written) {
+    size_t i = 0;
+    while (length - i >= kBlock && room - i >= kBlock) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        if (!AsciiBytes(bytes)) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), bytes);
+        i += kBlock;
+    }
+    *written += i;
+    return i;
+}
+
+OVIX_TARGET_SSE2 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8_t* dest,
+                                    size_t room, size_t* written) {
+    size_t i = 0;
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    while (length - i >= kBlock && room - i >= kBlock) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8));
+        __m128i over = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) != 0xFFFF) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(a, b));
+        i += kBlock;
+    }
+    *written += i;
+    return i;
+}
+
+// The 16 values are loaded before the 16 bytes go out at or before their first value,
+// so converting in place never overwrites a value not yet read.
+OVIX_TARGET_SSE2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8_t* dest,
+                                    size_t room, size_t* written) {
+    size_t i = 0;
+    const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFFFF80));
+    while (length - i >= kBlock && room - i >= kBlock) {
+        const auto* at = reinterpret_cast<const __m128i*>(source + i);
+        __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1);
+        __m128i c = _mm_loadu_si128(at + 2), d = _mm_loadu_si128(at + 3);
+        __m128i over = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(over, _mm_setzero_si128())) != 0xFFFF) break;
+        __m128i words = _mm_packs_epi32(a, b), more = _mm_packs_epi32(c, d);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(words, more));
+        i += kBlock;
+    }
+    *written += i;
+    return i;
+}
+
+OVIX_TARGET_SSE2 size_t UTF8ToUTF16(const uint8_t* source, size_t length, uint16_t* dest,
+                                    size_t room, size_t* written) {
+    size_t i = 0;
+    while (length - i >= kBlock && room - i >= kBlock) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        if (!AsciiBytes(bytes)) break;
+        auto* out = reinterpret_cast<__m128i*>(dest + i);
+        _mm_storeu_si128(out, _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+        i += kBlock;
+    }
+    *written += i;
+    return i;
+}
+
+OVIX_TARGET_SSE2 size_t UTF8ToUTF32(const uint8_t* source, size_t length, uint32_t* dest,
+                                    size_t room, size_t* written) {
+    size_t i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    while (length - i >= kBlock && room - i >= kBlock) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        if (!AsciiBytes(bytes)) break;
+        __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+        auto* out = reinterpret_cast<__m128i*>(dest + i);
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high, zero));
+        i += kBlock;
+    }
+    *written += i;
+    return i;
+}
+
+}  // namespace
+}  // namespace sse2
+
+// AVX2: runs of ASCII, 32 units at a time, and UTF-8 of values below 0x800 from UTF-16
+// and Latin-1, 16 at a time. Everything else goes back to the plain code.
+namespace avx2 {
+namespace {
+
+constexpr size_t kBlock = 32;
+
+OVIX_TARGET_AVX2 __m256i Load(const void* at) {
+    return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+}
+OVIX_TARGET_AVX2 void Store(void* at, __m256i value) {
+    _mm256_storeu_si256(static_cast<__m256i*>(at), value);
+}
+
+OVIX_TARGET_AVX2 size_t AsciiBytesToBytes(const uint8_t* source, size_t length, uint8_t* dest,
+                                          size_t room, size_t* written) {
+    size_t i = 0;
+    while (length - i >= kBlock && room - i >= kBlock) {
+        __m256i bytes = Load(source + i);
+        if (_mm256_movemask_epi8(bytes) != 0) break;
+        Store(dest + i, bytes);
+        i += kBlock;
+    }
+    *written += i;
+    return i;
+}
+
+// Stores the first `count` bytes of a 16-byte lane, 8 to 16 of them, and nothing else:
+// two 8-byte stores that overlap where count is below 16. Reading the output back to
+// merge would wait on the store just made.
+OVIX_TARGET_AVX2 void StoreFirst(uint8_t* dest, __m128i bytes, unsigned count) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dest), bytes);
+    const __m128i position = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i last8 = _mm_shuffle_epi8(
+        bytes, _mm_add_epi8(position, _mm_set1_epi8(static_cast<char>(count - 8))));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + count - 8), last8);
+}
+
+// Moves down by kDistance the bytes whose shift has that bit, with their shifts.
+template <int kDistance>
+OVIX_TARGET_AVX2 void MoveDown(__m256i& bytes, __m256i& shift) {
+    const __m256i bit = _mm256_set1_epi8(kDistance);
+    __m256i moving = _mm256_cmpeq_epi8(_mm256_and_si256(shift, bit), bit);
+    bytes = _mm256_or_si256(_mm256_andnot_si256(moving, bytes),
+                            _mm256_srli_si256(_mm256_and_si256(bytes, moving), kDistance));
+    shift = _mm256_or_si256(_mm256_andnot_si256(moving, shift),
+                            _mm256_srli_si256(_mm256_and_si256(shift, moving), kDistance));
+}
+
+// 16 values below 0x800 in 16-bit lanes, one or two bytes each. Each value's bytes sit
+// in its own lane, the second one zero for ASCII; those zeros are squeezed out of each
+// 128-bit half by moving every byte down by the number of zeros before it, one bit of
+// that number at a time (bytes keep their order, so none lands on another).
+OVIX_TARGET_AVX2 unsigned EncodeBelow800(__m256i units, uint8_t* dest) {
+    __m256i two = _mm256_cmpgt_epi16(units, _mm256_set1_epi16(0x7F));
+    __m256i lead = _mm256_or_si256(_mm256_srli_epi16(units, 6), _mm256_set1_epi16(0xC0));
+    __m256i trail =
+        _mm256_or_si256(_mm256_and_si256(units, _mm256_set1_epi16(0x3F)), _mm256_set1_epi16(0x80));
+    __m256i bytes =
+        _mm256_blendv_epi8(units, _mm256_or_si256(lead, _mm256_slli_epi16(trail, 8)), two);
+    // 1 in the second byte of each ASCII lane: the bytes to squeeze out.
+    __m256i gap = _mm256_andnot_si256(two, _mm256_set1_epi16(0x0100));
+    __m256i before = _mm256_slli_si256(gap, 1);
+    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 1));
+    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 2));
+    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 4));
+    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 8));
+    // The gaps themselves stay where they are, as zeros.
+    __m256i shift = _mm256_andnot_si256(_mm256_cmpeq_epi8(gap, _mm256_set1_epi8(1)), before);
+    MoveDown<1>(bytes, shift);
+    MoveDown<2>(bytes, shift);
+    MoveDown<4>(bytes, shift);
+    MoveDown<8>(bytes, shift);
+
+    uint32_t twoBytes = static_cast<uint32_t>(_mm256_movemask_epi8(two));
+    unsigned low = 8 + static_cast<unsigned>(__builtin_popcount(twoBytes & 0xFFFF)) / 2;
+    unsigned high = 8 + static_cast<unsigned>(__builtin_popcount(twoBytes >> 16)) / 2;
+    StoreFirst(dest, _mm256_castsi256_si128(bytes), low);
+    StoreFirst(dest + low, _mm256_extracti128_si256(bytes, 1), high);
+    return low + high;
+}
+
+OVIX_TARGET_AVX2 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8_t* dest,
+                                    size_t room, size_t* written) {
+    size_t i = 0, w = 0;
+    const __m256i notAscii = _mm256_set1_epi16(static_cast<short>(0xFF80));
+    const __m256i notShort = _mm256_set1_epi16(static_cast<short>(0xF800));
+    while (length - i >= kBlock && room - w >= kBlock) {
+        __m256i a = Load(source + i), b = Load(source + i + 16);
+        if (_mm256_testz_si256(_mm256_or_si256(a, b), notAscii)) {
+            Store(dest + w, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
+            i += kBlock;
+            w += kBlock;
+            continue;
+        }
+        if (!_mm256_testz_si256(a, notShort)) break;
+        w += EncodeBelow800(a, dest + w);
+        i += 16;
+    }
+    *written += w;
+    return i;
+}
+
+OVIX_TARGET_AVX2 size_t Latin1ToUTF8(const uint8_t* source, size_t length, uint8_t* dest,
+                                     size_t room, size_t* written) {
+    size_t i = 0, w = 0;
+    while (length - i >= kBlock && room - w >= 2 * kBlock) {
+        __m256i bytes = Load(source + i);
+        if (_mm256_movemask_epi8(bytes) == 0) {
+            Store(dest + w, bytes);
+            i += kBlock;
+            w += kBlock;
+            continue;
+        }
+        w += EncodeBelow800(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)), dest + w);
+        w += EncodeBelow800(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)), dest + w);
+        i += kBlock;
+    }
+    *written += w;
+    return i;
+}
+
+// The 32 values are loaded before the 32 bytes go out at or before their first value,
+// so converting in place never overwrites a value not yet read.
+OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8_t* dest,
+                                    size_t room, size_t* written) {
+    size_t i = 0;
+    const __m256i high = _mm256_set1_epi32(static_cast<int>(0xFFFFFF80));
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    while (length - i >= kBlock && room - i >= kBlock) {
+        __m256i a = Load(source + i), b = Load(source + i + 8);
+        __m256i c = Load(source + i + 16), d = Load(source + i + 24);
+        __m256i all = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
+        if (!_mm256_testz_si256(all, high)) break;
+        __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d));
+        Store(dest + i, _mm256_permutevar8x32_epi32(bytes, order));
+        i += kBlock;
+    }
+    *written += i;
+    return i;
+}
+
+OVIX_TARGET_AVX2 size_t UTF8ToUTF16(const uint8_t* source, size_t length, uint16_t* dest,
+                                    size_t room, size_t* written) {
+    size_t i = 0;
+    while (length - i >= kBlock && room - i >= kBlock) {
+        __m256i bytes = Load(source + i);
+        if (_mm256_movemask_epi8(bytes) != 0) break;
+        Store(dest + i, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
+        Store(dest + i + 16, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+        i += kBlock;
+    }
+    *written += i;
+    return i;
+}
+
+OVIX_TARGET_AVX2 size_t UTF8ToUTF32(const uint8_t* source, size_t length, uint32_t* dest,
+                                    size_t room, size_t* written) {
+    size_t i = 0;
+    while (length - i >= kBlock && room - i >= kBlock) {
+        __m256i bytes = Load(source + i);
+        if (_mm256_movemask_epi8(bytes) != 0) break;
+        __m128i low = _mm256_castsi256_si128(bytes), high = _mm256_extracti128_si256(bytes, 1);
+        Store(dest + i, _mm256_cvtepu8_epi32(low));
+        Store(dest + i + 8, _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)));
+        Store(dest + i + 16, _mm256_cvtepu8_epi32(high));
+        Store(dest + i + 24, _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)));
+        i += kBlock;
+    }
+    *written += i;
+    return i;
+}
+
+}  // namespace
+}  // namespace avx2
+
+// AVX-512 with byte and word compression (VBMI2). Each value is computed in a lane of its
+// own, as though every position began a character, and the lanes that do are then
+// compressed into place: no lookup tables. Blocks hold 1-, 2- and 3-byte characters;
+// 4-byte forms, surrogates and damage end a kernel's run at the character before them.
 namespace avx512 {
 namespace {
 
@@ -69,7 +340,7 @@ constexpr size_t kNarrowBlock = 32;  // 1- to 3-byte characters, 2 bytes read be
 constexpr size_t kWideBlock = 16;    // 1- to 4-byte characters, 3 bytes read beyond
 constexpr size_t kDecodeReach = 64;  // what a block may read, and the ASCII stride
 
-OVIX_AVX512 DecodedBlock DecodeNarrow(const uint8_t* p, uint32_t carry) {
+OVIX_TARGET_AVX512 DecodedBlock DecodeNarrow(const uint8_t* p, uint32_t carry) {
     __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
     __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
@@ -102,7 +373,7 @@ OVIX_AVX512 DecodedBlock DecodeNarrow(const uint8_t* p, uint32_t carry) {
 }
 
 // Values above 0x10FFFF come out as U+FFFD.
-OVIX_AVX512 DecodedBlock DecodeWide(const uint8_t* p, uint32_t carry) {
+OVIX_TARGET_AVX512 DecodedBlock DecodeWide(const uint8_t* p, uint32_t carry) {
     __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
     __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
@@ -143,21 +414,21 @@ OVIX_AVX512 DecodedBlock DecodeWide(const uint8_t* p, uint32_t carry) {
     return block;
 }
 
-OVIX_AVX512 bool Ascii64(const uint8_t* p, __m512i* bytes) {
+OVIX_TARGET_AVX512 bool Ascii64(const uint8_t* p, __m512i* bytes) {
     *bytes = _mm512_loadu_si512(p);
     return _mm512_movepi8_mask(*bytes) == 0;
 }
 
 // What the three decoders write of a block: each returns the units written.
-struct ToUtf16 {
+struct ToUTF16 {
     using Unit = uint16_t;
     static constexpr bool kWideBlocks = true;
 
-    OVIX_AVX512 static void Ascii(__m512i bytes, Unit* dest) {
+    OVIX_TARGET_AVX512 static void Ascii(__m512i bytes, Unit* dest) {
         _mm512_storeu_si512(dest, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(bytes)));
         _mm512_storeu_si512(dest + 32, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(bytes, 1)));
     }
-    OVIX_AVX512 static unsigned Narrow(const DecodedBlock& block, Unit* dest) {
+    OVIX_TARGET_AVX512 static unsigned Narrow(const DecodedBlock& block, Unit* dest) {
         unsigned count = static_cast<unsigned>(__builtin_popcount(block.starts));
         _mm512_mask_storeu_epi16(dest, static_cast<__mmask32>(LowBits(count)),
                                  _mm512_maskz_compress_epi16(block.starts, block.values));
@@ -165,7 +436,7 @@ struct ToUtf16 {
     }
     // Values above 0xFFFF go out as surrogate pairs: both halves in one 32-bit lane, the
     // high one first, then the lanes are compressed to the 16-bit units they hold.
-    OVIX_AVX512 static unsigned Wide(const DecodedBlock& block, Unit* dest) {
+    OVIX_TARGET_AVX512 static unsigned Wide(const DecodedBlock& block, Unit* dest) {
         __m512i values = block.values;
         __mmask16 pair = _mm512_cmpge_epu32_mask(values, _mm512_set1_epi32(0x10000));
         __m512i offset = _mm512_sub_epi32(values, _mm512_set1_epi32(0x10000));
@@ -187,17 +458,17 @@ struct ToUtf16 {
     }
 };
 
-struct ToUtf32 {
+struct ToUTF32 {
     using Unit = uint32_t;
     static constexpr bool kWideBlocks = true;
 
-    OVIX_AVX512 static void Ascii(__m512i bytes, Unit* dest) {
+    OVIX_TARGET_AVX512 static void Ascii(__m512i bytes, Unit* dest) {
         _mm512_storeu_si512(dest, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, 0)));
         _mm512_storeu_si512(dest + 16, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, 1)));
         _mm512_storeu_si512(dest + 32, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, 2)));
         _mm512_storeu_si512(dest + 48, _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, 3)));
     }
-    OVIX_AVX512 static unsigned Narrow(const DecodedBlock& block, Unit* dest) {
+    OVIX_TARGET_AVX512 static unsigned Narrow(const DecodedBlock& block, Unit* dest) {
         unsigned count = static_cast<unsigned>(__builtin_popcount(block.starts));
         __m512i units = _mm512_maskz_compress_epi16(block.starts, block.values);
         uint64_t mask = LowBits(count);
@@ -207,7 +478,7 @@ struct ToUtf32 {
                                  _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(units, 1)));
         return count;
     }
-    OVIX_AVX512 static unsigned Wide(const DecodedBlock& block, Unit* dest) {
+    OVIX_TARGET_AVX512 static unsigned Wide(const DecodedBlock& block, Unit* dest) {
         unsigned count = static_cast<unsigned>(__builtin_popcount(block.starts));
         __mmask16 starts = static_cast<__mmask16>(block.starts);
         _mm512_mask_storeu_epi32(dest, static_cast<__mmask16>(LowBits(count)),
@@ -221,8 +492,10 @@ struct ToLatin1 {
     using Unit = uint8_t;
     static constexpr bool kWideBlocks = false;
 
-    OVIX_AVX512 static void Ascii(__m512i bytes, Unit* dest) { _mm512_storeu_si512(dest, bytes); }
-    OVIX_AVX512 static unsigned Narrow(const DecodedBlock& block, Unit* dest) {
+    OVIX_TARGET_AVX512 static void Ascii(__m512i bytes, Unit* dest) {
+        _mm512_storeu_si512(dest, bytes);
+    }
+    OVIX_TARGET_AVX512 static unsigned Narrow(const DecodedBlock& block, Unit* dest) {
         __m512i values = block.values;
         values =
             _mm512_mask_mov_epi16(values, _mm512_cmpgt_epu16_mask(values, _mm512_set1_epi16(0xFF)),
@@ -236,15 +509,15 @@ struct ToLatin1 {
     static unsigned Wide(const DecodedBlock&, Unit*) { return 0; }
 };
 
-OVIX_AVX512 bool HasFourByteLead(const uint8_t* p) {
+OVIX_TARGET_AVX512 bool HasFourByteLead(const uint8_t* p) {
     __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     return _mm256_cmpge_epu8_mask(bytes, _mm256_set1_epi8(static_cast<char>(0xF0))) != 0;
 }
 
 // Each block writes at most 64 units, hence the room asked for.
 template <typename Out>
-OVIX_AVX512 size_t DecodeRun(const uint8_t* source, size_t length, typename Out::Unit* dest,
-                             size_t room, size_t* written) {
+OVIX_TARGET_AVX512 size_t DecodeRun(const uint8_t* source, size_t length, typename Out::Unit* dest,
+                                    size_t room, size_t* written) {
     size_t i = 0, w = 0;
     uint32_t carry = 0;
     while (length - i >= kDecodeReach && room - w >= kDecodeReach) {
@@ -270,18 +543,18 @@ OVIX_AVX512 size_t DecodeRun(const uint8_t* source, size_t length, typename Out:
     return i + static_cast<size_t>(__builtin_popcount(carry));
 }
 
-OVIX_AVX512 size_t Utf8ToUtf16(const uint8_t* source, size_t length, uint16_t* dest, size_t room,
-                               size_t* written) {
-    return DecodeRun<ToUtf16>(source, length, dest, room, written);
+OVIX_TARGET_AVX512 size_t UTF8ToUTF16(const uint8_t* source, size_t length, uint16_t* dest,
+                                      size_t room, size_t* written) {
+    return DecodeRun<ToUTF16>(source, length, dest, room, written);
 }
 
-OVIX_AVX512 size_t Utf8ToUtf32(const uint8_t* source, size_t length, uint32_t* dest, size_t room,
-                               size_t* written) {
-    return DecodeRun<ToUtf32>(source, length, dest, room, written);
+OVIX_TARGET_AVX512 size_t UTF8ToUTF32(const uint8_t* source, size_t length, uint32_t* dest,
+                                      size_t room, size_t* written) {
+    return DecodeRun<ToUTF32>(source, length, dest, room, written);
 }
 
-OVIX_AVX512 size_t Utf8ToLatin1(const uint8_t* source, size_t length, uint8_t* dest, size_t room,
-                                size_t* written) {
+OVIX_TARGET_AVX512 size_t UTF8ToLatin1(const uint8_t* source, size_t length, uint8_t* dest,
+                                       size_t room, size_t* written) {
     return DecodeRun<ToLatin1>(source, length, dest, room, written);
 }
 
@@ -289,7 +562,7 @@ OVIX_AVX512 size_t Utf8ToLatin1(const uint8_t* source, size_t length, uint8_t* d
 // the bytes that belong to them; lanes in `silent` give no bytes. Without `kFour` the
 // values are below 0x10000.
 template <bool kFour>
-OVIX_AVX512 __m512i EncodeLanes(__m512i values, __mmask16 silent, uint64_t* keep) {
+OVIX_TARGET_AVX512 __m512i EncodeLanes(__m512i values, __mmask16 silent, uint64_t* keep) {
     __mmask16 two = _mm512_cmpge_epu32_mask(values, _mm512_set1_epi32(0x80));
     __mmask16 three = _mm512_cmpge_epu32_mask(values, _mm512_set1_epi32(0x800));
     const __m512i six = _mm512_set1_epi32(0x3F);
@@ -325,7 +598,7 @@ OVIX_AVX512 __m512i EncodeLanes(__m512i values, __mmask16 silent, uint64_t* keep
 }
 
 // Writes the kept bytes of a vector and nothing else.
-OVIX_AVX512 unsigned StoreKept(__m512i bytes, uint64_t keep, uint8_t* dest) {
+OVIX_TARGET_AVX512 unsigned StoreKept(__m512i bytes, uint64_t keep, uint8_t* dest) {
     unsigned count = static_cast<unsigned>(__builtin_popcountll(keep));
     _mm512_mask_storeu_epi8(dest, LowBits(count), _mm512_maskz_compress_epi8(keep, bytes));
     return count;
@@ -334,13 +607,13 @@ OVIX_AVX512 unsigned StoreKept(__m512i bytes, uint64_t keep, uint8_t* dest) {
 constexpr size_t kEncodeLanes = 16;
 constexpr size_t kEncodeRoom = 64;
 
-OVIX_AVX512 __mmask16 InRange16(__m256i units, uint16_t first, uint16_t last) {
+OVIX_TARGET_AVX512 __mmask16 InRange16(__m256i units, uint16_t first, uint16_t last) {
     __m256i offset = _mm256_sub_epi16(units, _mm256_set1_epi16(static_cast<short>(first)));
     return _mm256_cmple_epu16_mask(offset, _mm256_set1_epi16(static_cast<short>(last - first)));
 }
 
 // 32 values below 0x800 in 16-bit lanes: one or two bytes each.
-OVIX_AVX512 unsigned EncodeShort(__m512i units, uint8_t* dest) {
+OVIX_TARGET_AVX512 unsigned EncodeShort(__m512i units, uint8_t* dest) {
     __mmask32 two = _mm512_cmpge_epu16_mask(units, _mm512_set1_epi16(0x80));
     __m512i of2 = _mm512_or_si512(
         _mm512_or_si512(_mm512_srli_epi16(units, 6), _mm512_set1_epi16(0xC0)),
@@ -356,8 +629,8 @@ OVIX_AVX512 unsigned EncodeShort(__m512i units, uint8_t* dest) {
 // Blocks of ASCII or of values below 0x800 go 32 units at a time, others 16. A surrogate
 // pair gives its 4 bytes in the high surrogate's lane and none in the low one's; a high
 // surrogate without its partner in the block ends the run before it.
-OVIX_AVX512 size_t Utf16ToUtf8(const uint16_t* source, size_t length, uint8_t* dest, size_t room,
-                               size_t* written) {
+OVIX_TARGET_AVX512 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8_t* dest,
+                                      size_t room, size_t* written) {
     size_t i = 0, w = 0;
     while (length - i > 32 && room - w >= kEncodeRoom) {
         __m512i wideUnits = _mm512_loadu_si512(source + i);
@@ -404,8 +677,8 @@ OVIX_AVX512 size_t Utf16ToUtf8(const uint16_t* source, size_t length, uint8_t* d
 
 // The 16 values are loaded before at most 64 bytes go out at or before their first value,
 // so converting in place never overwrites a value not yet read.
-OVIX_AVX512 size_t Utf32ToUtf8(const uint32_t* source, size_t length, uint8_t* dest, size_t room,
-                               size_t* written) {
+OVIX_TARGET_AVX512 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8_t* dest,
+                                      size_t room, size_t* written) {
     size_t i = 0, w = 0;
     while (length - i >= kEncodeLanes && room - w >= kEncodeRoom) {
         __m512i values = _mm512_loadu_si512(source + i);
@@ -426,8 +699,8 @@ OVIX_AVX512 size_t Utf32ToUtf8(const uint32_t* source, size_t length, uint8_t* d
     return i;
 }
 
-OVIX_AVX512 size_t AsciiBytes(const uint8_t* source, size_t length, uint8_t* dest, size_t room,
-                              size_t* written) {
+OVIX_TARGET_AVX512 size_t AsciiBytes(const uint8_t* source, size_t length, uint8_t* dest,
+                                     size_t room, size_t* written) {
     size_t i = 0;
     __m512i ascii;
     while (length - i >= 64 && room - i >= 64 && Ascii64(source + i, &ascii)) {
@@ -438,8 +711,8 @@ OVIX_AVX512 size_t AsciiBytes(const uint8_t* source, size_t length, uint8_t* des
     return i;
 }
 
-OVIX_AVX512 size_t Latin1ToUtf8(const uint8_t* source, size_t length, uint8_t* dest, size_t room,
-                                size_t* written) {
+OVIX_TARGET_AVX512 size_t Latin1ToUTF8(const uint8_t* source, size_t length, uint8_t* dest,
+                                       size_t room, size_t* written) {
     size_t i = 0, w = 0;
     while (length - i >= 32 && room - w >= 64) {
         __m512i ascii;
@@ -460,17 +733,35 @@ OVIX_AVX512 size_t Latin1ToUtf8(const uint8_t* source, size_t length, uint8_t* d
 }  // namespace
 }  // namespace avx512
 
-const TranscodeBlocks kTranscodeBlocksAvx512 = {
-    avx512::AsciiBytes,  avx512::Latin1ToUtf8, avx512::Utf8ToLatin1, avx512::Utf16ToUtf8,
-    avx512::Utf32ToUtf8, avx512::Utf8ToUtf16,  avx512::Utf8ToUtf32,
+const TranscodeKernels KernelTables<TranscodeKernels>::sse2 = {
+    .asciiBytes = sse2::AsciiBytesToBytes,
+    .latin1ToUTF8 = sse2::AsciiBytesToBytes,
+    .utf8ToLatin1 = sse2::AsciiBytesToBytes,
+    .utf16ToUTF8 = sse2::UTF16ToUTF8,
+    .utf32ToUTF8 = sse2::UTF32ToUTF8,
+    .utf8ToUTF16 = sse2::UTF8ToUTF16,
+    .utf8ToUTF32 = sse2::UTF8ToUTF32,
 };
 
-bool TranscodeAvx512Usable() {
-    static const bool usable = ProcessorKernelLevel() == KernelLevel::Avx512 &&
-                               __builtin_cpu_supports("avx512vbmi2") &&
-                               __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
-    return usable;
-}
+const TranscodeKernels KernelTables<TranscodeKernels>::avx2 = {
+    .asciiBytes = avx2::AsciiBytesToBytes,
+    .latin1ToUTF8 = avx2::Latin1ToUTF8,
+    .utf8ToLatin1 = avx2::AsciiBytesToBytes,
+    .utf16ToUTF8 = avx2::UTF16ToUTF8,
+    .utf32ToUTF8 = avx2::UTF32ToUTF8,
+    .utf8ToUTF16 = avx2::UTF8ToUTF16,
+    .utf8ToUTF32 = avx2::UTF8ToUTF32,
+};
+
+const TranscodeKernels KernelTables<TranscodeKernels>::avx512 = {
+    .asciiBytes = avx512::AsciiBytes,
+    .latin1ToUTF8 = avx512::Latin1ToUTF8,
+    .utf8ToLatin1 = avx512::UTF8ToLatin1,
+    .utf16ToUTF8 = avx512::UTF16ToUTF8,
+    .utf32ToUTF8 = avx512::UTF32ToUTF8,
+    .utf8ToUTF16 = avx512::UTF8ToUTF16,
+    .utf8ToUTF32 = avx512::UTF8ToUTF32,
+};
 
 }  // namespace ovix::kernels
 

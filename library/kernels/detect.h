@@ -2,12 +2,12 @@
 // character loop is the Scalar level and the judge of every other: a vector level only
 // skips stretches that the plain loop would read without finding anything new, and
 // hands everything else to it.
-#ifndef OVIX_CODEC_KERNELS_DETECT_CONTENT_H
-#define OVIX_CODEC_KERNELS_DETECT_CONTENT_H
+#ifndef OVIX_KERNELS_DETECT_H
+#define OVIX_KERNELS_DETECT_H
 
 #include <cstdint>
 
-#include "kernel_level.h"
+#include "library/kernels/level.h"
 
 namespace ovix::kernels {
 
@@ -26,6 +26,21 @@ struct WellFormedRun {
     uint32_t longest;
 };
 WellFormedRun ScanWellFormed(KernelLevel level, const uint8_t* p, const uint8_t* limit);
+
+// Both null at the Scalar level, where the plain loop reads everything.
+struct DetectKernels {
+    // ScanWellFormed.
+    WellFormedRun (*scanWellFormed)(const uint8_t* p, const uint8_t* limit);
+    // Once damage has been seen: whole blocks from `p` that the plain loop would read as
+    // damage and ASCII alone, leaving it at the block's end; returns where the first other
+    // block begins.
+    const uint8_t* (*skipDamaged)(const uint8_t* p, const uint8_t* limit);
+};
+
+template <>
+struct KernelTables<DetectKernels> {
+    static const DetectKernels plain, sse2, avx2, avx512;
+};
 
 }  // namespace ovix::kernels
 

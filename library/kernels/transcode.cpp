@@ -1,13 +1,12 @@
 // Whole-buffer conversion between Latin-1, UTF-8, UTF-16 and UTF-32 in machine order:
 // the plain per-character code, with block kernels taking the runs they can between
 // characters when the level has them.
-#include "transcode_ops.h"
+#include "library/kernels/transcode.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "../utf8_bytes.h"
-#include "transcode_blocks.h"
+#include "library/codec/utf8_bytes.h"
 
 namespace ovix::kernels {
 
@@ -273,9 +272,9 @@ const Unit* EncodeBlock(size_t (*block)(const Unit*, size_t, uint8_t*, size_t, s
 
 int32_t Latin1ToUTF8At(KernelLevel level, const uint8_t* source, uint32_t sourceLength, char* dest,
                        uint32_t destSize, CharacterMap map) {
-    const TranscodeBlocks* blocks = TranscodeBlocksFor(level);
+    const TranscodeKernels& blocks = KernelsFor<TranscodeKernels>(level);
     // The hook sees each character on its own, in order: with one, only ASCII in blocks.
-    auto block = blocks == nullptr ? nullptr : map.call ? blocks->asciiBytes : blocks->latin1ToUtf8;
+    auto block = map.call ? blocks.asciiBytes : blocks.latin1ToUTF8;
     UTF8Output out(dest, destSize);
     const uint8_t* end = source + sourceLength;
     Pacing pacing(source);
@@ -302,16 +301,16 @@ int32_t Latin1ToUTF8At(KernelLevel level, const uint8_t* source, uint32_t source
 
 int32_t UTF8ToLatin1At(KernelLevel level, const char* source, uint32_t sourceLength, uint8_t* dest,
                        uint32_t destSize, CharacterMap map) {
-    const TranscodeBlocks* blocks = TranscodeBlocksFor(level);
-    auto block = blocks == nullptr ? nullptr : map.call ? blocks->asciiBytes : blocks->utf8ToLatin1;
+    const TranscodeKernels& blocks = KernelsFor<TranscodeKernels>(level);
+    auto block = map.call ? blocks.asciiBytes : blocks.utf8ToLatin1;
     Latin1Sink sink(dest, destSize, map);
     return DecodeUTF8(source, sourceLength, sink, nullptr, block);
 }
 
 int32_t UTF16ToUTF8At(KernelLevel level, const uint16_t* source, uint32_t sourceLength, char* dest,
                       uint32_t destSize, const uint16_t** stopOut) {
-    const TranscodeBlocks* blocks = TranscodeBlocksFor(level);
-    auto block = blocks != nullptr ? blocks->utf16ToUtf8 : nullptr;
+    const TranscodeKernels& blocks = KernelsFor<TranscodeKernels>(level);
+    auto block = blocks.utf16ToUTF8;
     UTF8Output out(dest, destSize);
     const uint16_t* end = source + sourceLength;
     const uint16_t* p = source;
@@ -348,8 +347,8 @@ int32_t UTF16ToUTF8At(KernelLevel level, const uint16_t* source, uint32_t source
 
 int32_t UTF32ToUTF8At(KernelLevel level, const uint32_t* source, uint32_t sourceLength, char* dest,
                       uint32_t destSize, const uint32_t** stopOut) {
-    const TranscodeBlocks* blocks = TranscodeBlocksFor(level);
-    auto block = blocks != nullptr ? blocks->utf32ToUtf8 : nullptr;
+    const TranscodeKernels& blocks = KernelsFor<TranscodeKernels>(level);
+    auto block = blocks.utf32ToUTF8;
     UTF8Output out(dest, destSize);
     const uint32_t* end = source + sourceLength;
     Pacing pacing(source);
@@ -368,29 +367,27 @@ int32_t UTF32ToUTF8At(KernelLevel level, const uint32_t* source, uint32_t source
 
 int32_t UTF8ToUTF16At(KernelLevel level, const char* source, uint32_t sourceLength, uint16_t* dest,
                       uint32_t destSize, const char** stopOut) {
-    const TranscodeBlocks* blocks = TranscodeBlocksFor(level);
+    const TranscodeKernels& blocks = KernelsFor<TranscodeKernels>(level);
     UTF16Sink sink(dest, destSize);
-    return DecodeUTF8(source, sourceLength, sink, stopOut,
-                      blocks != nullptr ? blocks->utf8ToUtf16 : nullptr);
+    return DecodeUTF8(source, sourceLength, sink, stopOut, blocks.utf8ToUTF16);
 }
 
 int32_t UTF8ToUTF32At(KernelLevel level, const char* source, uint32_t sourceLength, uint32_t* dest,
                       uint32_t destSize, const char** stopOut) {
-    const TranscodeBlocks* blocks = TranscodeBlocksFor(level);
+    const TranscodeKernels& blocks = KernelsFor<TranscodeKernels>(level);
     UTF32Sink sink(dest, destSize);
-    return DecodeUTF8(source, sourceLength, sink, stopOut,
-                      blocks != nullptr ? blocks->utf8ToUtf32 : nullptr);
+    return DecodeUTF8(source, sourceLength, sink, stopOut, blocks.utf8ToUTF32);
 }
 
-const TranscodeBlocks* TranscodeBlocksFor(KernelLevel level) {
-#if defined(__x86_64__)
-    return KernelFor<const TranscodeBlocks*>(
-        level, nullptr, &kTranscodeBlocksSse2, &kTranscodeBlocksAvx2,
-        TranscodeAvx512Usable() ? &kTranscodeBlocksAvx512 : &kTranscodeBlocksAvx2);
-#else
-    (void)level;
-    return nullptr;
-#endif
-}
+// The plain code needs no block kernels: it converts every character itself.
+const TranscodeKernels KernelTables<TranscodeKernels>::plain = {
+    .asciiBytes = nullptr,
+    .latin1ToUTF8 = nullptr,
+    .utf8ToLatin1 = nullptr,
+    .utf16ToUTF8 = nullptr,
+    .utf32ToUTF8 = nullptr,
+    .utf8ToUTF16 = nullptr,
+    .utf8ToUTF32 = nullptr,
+};
 
 }  // namespace ovix::kernels

@@ -1,53 +1,38 @@
-// Byte order reversal: shuffles over whole vectors, the plain exchange for what is left.
-#include "detect_byte_swap.h"
+// Byte order reversal by shuffles over whole vectors, for SSE2, AVX2 and AVX-512; what
+// is left of a buffer goes to the plain exchange, or to a masked vector for AVX-512.
+#include "library/kernels/byte_swap.h"
 
-#include <utility>
-
-#if defined(__x86_64__)
+#if OVIX_KERNELS_X86
 #include <immintrin.h>
-#endif
 
 namespace ovix::kernels {
 
 namespace {
 
-void Swap16Plain(uint8_t* p, size_t units) {
-    for (; units > 0; --units, p += 2) std::swap(p[0], p[1]);
-}
-
-void Swap32Plain(uint8_t* p, size_t units) {
-    for (; units > 0; --units, p += 4) {
-        std::swap(p[0], p[3]);
-        std::swap(p[1], p[2]);
-    }
-}
-
-#if defined(__x86_64__)
-
 // SSE2 has no byte shuffle: 16-bit units by shifts, 32-bit ones by first exchanging
 // their halves.
-__attribute__((target("sse2"))) __m128i Reverse16Sse2(__m128i v) {
+OVIX_TARGET_SSE2 __m128i Reverse16Sse2(__m128i v) {
     return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
 }
 
-__attribute__((target("sse2"))) void Swap16Sse2(uint8_t* p, size_t units) {
+OVIX_TARGET_SSE2 void Swap16Sse2(uint8_t* p, size_t units) {
     for (; units >= 8; units -= 8, p += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), Reverse16Sse2(v));
     }
-    Swap16Plain(p, units);
+    KernelTables<ByteSwapKernels>::plain.units16(p, units);
 }
 
-__attribute__((target("sse2"))) void Swap32Sse2(uint8_t* p, size_t units) {
+OVIX_TARGET_SSE2 void Swap32Sse2(uint8_t* p, size_t units) {
     for (; units >= 4; units -= 4, p += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), Reverse16Sse2(v));
     }
-    Swap32Plain(p, units);
+    KernelTables<ByteSwapKernels>::plain.units32(p, units);
 }
 
-__attribute__((target("avx2"))) void SwapAvx2(uint8_t* p, size_t bytes, __m256i order) {
+OVIX_TARGET_AVX2 void SwapAvx2(uint8_t* p, size_t bytes, __m256i order) {
     for (; bytes >= 64; bytes -= 64, p += 64) {
         __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -56,7 +41,7 @@ __attribute__((target("avx2"))) void SwapAvx2(uint8_t* p, size_t bytes, __m256i 
     }
 }
 
-__attribute__((target("avx2"))) void Swap16Avx2(uint8_t* p, size_t units) {
+OVIX_TARGET_AVX2 void Swap16Avx2(uint8_t* p, size_t units) {
     const __m256i order = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1,
                                            0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
     size_t whole = units / 32 * 32;
@@ -64,7 +49,7 @@ __attribute__((target("avx2"))) void Swap16Avx2(uint8_t* p, size_t units) {
     Swap16Sse2(p + whole * 2, units - whole);
 }
 
-__attribute__((target("avx2"))) void Swap32Avx2(uint8_t* p, size_t units) {
+OVIX_TARGET_AVX2 void Swap32Avx2(uint8_t* p, size_t units) {
     const __m256i order = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3,
                                            2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
     size_t whole = units / 16 * 16;
@@ -74,8 +59,7 @@ __attribute__((target("avx2"))) void Swap32Avx2(uint8_t* p, size_t units) {
 
 // The last partial vector is done with a masked load and store, which touch only the
 // bytes of whole units.
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void SwapAvx512(uint8_t* p, size_t bytes,
-                                                                     __m512i order) {
+OVIX_TARGET_AVX512 void SwapAvx512(uint8_t* p, size_t bytes, __m512i order) {
     for (; bytes >= 64; bytes -= 64, p += 64) {
         __m512i v = _mm512_loadu_si512(p);
         _mm512_storeu_si512(p, _mm512_shuffle_epi8(v, order));
@@ -87,36 +71,33 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void SwapAvx512(uint8_t* p,
     }
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void Swap16Avx512(uint8_t* p, size_t units) {
+OVIX_TARGET_AVX512 void Swap16Avx512(uint8_t* p, size_t units) {
     const __m512i order = _mm512_set4_epi32(0x0E0F0C0D, 0x0A0B0809, 0x06070405, 0x02030001);
     SwapAvx512(p, units * 2, order);
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void Swap32Avx512(uint8_t* p, size_t units) {
+OVIX_TARGET_AVX512 void Swap32Avx512(uint8_t* p, size_t units) {
     const __m512i order = _mm512_set4_epi32(0x0C0D0E0F, 0x08090A0B, 0x04050607, 0x00010203);
     SwapAvx512(p, units * 4, order);
 }
 
-#endif
-
 }  // namespace
 
-void SwapUnits16(KernelLevel level, uint8_t* p, size_t units) {
-#if defined(__x86_64__)
-    KernelFor(level, Swap16Plain, Swap16Sse2, Swap16Avx2, Swap16Avx512)(p, units);
-#else
-    (void)level;
-    Swap16Plain(p, units);
-#endif
-}
+const ByteSwapKernels KernelTables<ByteSwapKernels>::sse2 = {
+    .units16 = Swap16Sse2,
+    .units32 = Swap32Sse2,
+};
 
-void SwapUnits32(KernelLevel level, uint8_t* p, size_t units) {
-#if defined(__x86_64__)
-    KernelFor(level, Swap32Plain, Swap32Sse2, Swap32Avx2, Swap32Avx512)(p, units);
-#else
-    (void)level;
-    Swap32Plain(p, units);
-#endif
-}
+const ByteSwapKernels KernelTables<ByteSwapKernels>::avx2 = {
+    .units16 = Swap16Avx2,
+    .units32 = Swap32Avx2,
+};
+
+const ByteSwapKernels KernelTables<ByteSwapKernels>::avx512 = {
+    .units16 = Swap16Avx512,
+    .units32 = Swap32Avx512,
+};
 
 }  // namespace ovix::kernels
+
+#endif

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "kernel_level.h"
+#include "library/kernels/level.h"
+#include "library/kernels/transcode.h"
 #include "tests/reference/byte_order.h"
+#include "tests/reference/kernel_levels.h"
 #include "tests/reference/utf16_encode.h"
 #include "tests/reference/utf32_encode.h"
 #include "tests/reference/utf8_encode.h"
-#include "transcode_ops.h"
 
 namespace {
 
 using ovix::kernels::CharacterMap;
 using ovix::kernels::KernelLevel;
 using ovix::kernels::KernelLevelName;
-using ovix::kernels::KernelLevelRuns;
 using Bytes = std::vector<uint8_t>;
 using reference::AppendUTF16;
 using reference::AppendUTF32;
@@ -140,8 +140,8 @@ Outcome Convert(Op op, KernelLevel level, const uint8_t* source, uint32_t units,
 
 std::vector<KernelLevel> FastLevels() {
     std::vector<KernelLevel> levels;
-    for (KernelLevel level : ovix::kernels::kAllKernelLevels) {
-        if (level != KernelLevel::Scalar && KernelLevelRuns(level)) levels.push_back(level);
+    for (KernelLevel level : reference::RunnableKernelLevels()) {
+        if (level != KernelLevel::Scalar) levels.push_back(level);
     }
     return levels;
 }
@@ -480,8 +480,7 @@ TEST(TranscodeKernels, LongTextMatchesTheTextbookForms) {
         Bytes utf8 = SourceOf(Op::UTF8ToUTF16, points);
         Bytes utf16 = SourceOf(Op::UTF16ToUTF8, points);
         Bytes utf32 = SourceOf(Op::UTF32ToUTF8, points);
-        for (KernelLevel level : ovix::kernels::kAllKernelLevels) {
-            if (!KernelLevelRuns(level)) continue;
+        for (KernelLevel level : reference::RunnableKernelLevels()) {
             Outcome decoded =
                 Convert(Op::UTF8ToUTF16, level, utf8.data(), static_cast<uint32_t>(utf8.size()),
                         UnitsIn(Op::UTF16ToUTF8, utf16));

@@ -1,11 +1,11 @@
 // Counting UTF-8 characters, at each kernel level; the Scalar level is the plain loop
 // and the reference for the others.
-#ifndef OVIX_CODEC_KERNELS_COUNT_CHARS_H
-#define OVIX_CODEC_KERNELS_COUNT_CHARS_H
+#ifndef OVIX_KERNELS_COUNT_H
+#define OVIX_KERNELS_COUNT_H
 
 #include <cstdint>
 
-#include "kernel_level.h"
+#include "library/kernels/level.h"
 
 namespace ovix::kernels {
 
@@ -18,6 +18,20 @@ uint64_t CountNonTrailBytes(KernelLevel level, const uint8_t* s);
 // 0xC0, 2 to 0xDF, 3 to 0xEF, else 4, trail bytes unexamined; a last character may reach
 // past `bound` and is counted (none of its bytes there is read).
 uint32_t CountDeclaredSteps(KernelLevel level, const uint8_t* p, const uint8_t* bound);
+
+struct CountKernels {
+    // CountNonTrailBytes, whole.
+    uint64_t (*nonTrailBytes)(const uint8_t* s);
+    // The steps of CountDeclaredSteps over whole blocks from `p`, added to `count`, while
+    // the blocks fit below `bound`: returns where the first block that the plain steps
+    // must take begins. Null at the Scalar level, where the plain steps take everything.
+    const uint8_t* (*stepBlocks)(const uint8_t* p, const uint8_t* bound, uint32_t& count);
+};
+
+template <>
+struct KernelTables<CountKernels> {
+    static const CountKernels plain, sse2, avx2, avx512;
+};
 
 }  // namespace ovix::kernels
 

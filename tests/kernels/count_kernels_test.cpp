@@ -9,8 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "count_chars.h"
-#include "kernel_level.h"
+#include "library/kernels/count.h"
+#include "library/kernels/level.h"
+#include "tests/reference/kernel_levels.h"
 #include "tests/reference/utf8_bytes.h"
 
 namespace {
@@ -69,8 +70,7 @@ TEST(CountKernels, NonTrailBytesUpToTheZero) {
             uint64_t byHand = 0;
             for (const uint8_t* p = s; *p != 0; ++p) byHand += !reference::IsUTF8Trail(*p);
             ASSERT_EQ(expected, byHand);
-            for (KernelLevel level : kAllKernelLevels) {
-                if (!KernelLevelRuns(level)) continue;
+            for (KernelLevel level : reference::RunnableKernelLevels()) {
                 ASSERT_EQ(CountNonTrailBytes(level, s), expected)
                     << KernelLevelName(level) << " length " << length << " offset " << offset;
             }
@@ -98,8 +98,7 @@ TEST(CountKernels, NonTrailBytesStayInsideThePage) {
             for (size_t i = start; i < end; ++i) text[i] = i % 3 == 0 ? 0x41 : 0x80;
             text[end] = 0;
             uint64_t expected = CountNonTrailBytes(KernelLevel::Scalar, text + start);
-            for (KernelLevel level : kAllKernelLevels) {
-                if (!KernelLevelRuns(level)) continue;
+            for (KernelLevel level : reference::RunnableKernelLevels()) {
                 ASSERT_EQ(CountNonTrailBytes(level, text + start), expected)
                     << KernelLevelName(level) << " from " << start << " to " << end;
             }
@@ -118,8 +117,7 @@ TEST(CountKernels, DeclaredStepsUpToTheBound) {
             const uint8_t* p = block.data() + offset;
             const uint8_t* bound = block.data() + block.size();
             uint32_t expected = CountDeclaredSteps(KernelLevel::Scalar, p, bound);
-            for (KernelLevel level : kAllKernelLevels) {
-                if (!KernelLevelRuns(level)) continue;
+            for (KernelLevel level : reference::RunnableKernelLevels()) {
                 ASSERT_EQ(CountDeclaredSteps(level, p, bound), expected)
                     << KernelLevelName(level) << " length " << length << " offset " << offset;
             }
@@ -140,8 +138,7 @@ TEST(CountKernels, DeclaredStepsWithDamageAtEveryPosition) {
             const uint8_t* p = text.data();
             const uint8_t* bound = p + text.size();
             uint32_t expected = CountDeclaredSteps(KernelLevel::Scalar, p, bound);
-            for (KernelLevel level : kAllKernelLevels) {
-                if (!KernelLevelRuns(level)) continue;
+            for (KernelLevel level : reference::RunnableKernelLevels()) {
                 ASSERT_EQ(CountDeclaredSteps(level, p, bound), expected)
                     << KernelLevelName(level) << " byte " << int{bad} << " at " << at;
             }

@@ -1,5 +1,5 @@
 // Processor detection for the fast paths, done once.
-#include "kernel_level.h"
+#include "library/kernels/level.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +8,13 @@ namespace ovix::kernels {
 
 namespace {
 
+// The highest level whose every feature the processor has (instruction_sets.h).
 KernelLevel Detect() {
-#if defined(__x86_64__) || defined(__i386__)
+#if OVIX_KERNELS_X86
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vl")) {
-        return KernelLevel::Avx512;
-    }
-    if (__builtin_cpu_supports("avx2")) return KernelLevel::Avx2;
-    if (__builtin_cpu_supports("sse2")) return KernelLevel::Sse2;
+    if (ProcessorHasAvx512()) return KernelLevel::Avx512;
+    if (ProcessorHasAvx2()) return KernelLevel::Avx2;
+    if (ProcessorHasSse2()) return KernelLevel::Sse2;
 #endif
     return KernelLevel::Scalar;
 }
