@@ -4,9 +4,9 @@
 // over ASCII.
 #include <unicode/uchar.h>
 
-#include "check.h"
-#include "ovix.h"
-#include "register.h"
+#include "bench/support/check.h"
+#include "bench/support/register.h"
+#include "library/frame/ovix.h"
 #ifdef OVIX_BENCH_UTF8PROC
 #include <utf8proc.h>
 #endif

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <deque>
 
-#include "conversion.h"
-#include "corpora.h"
-#include "counted.h"
-#include "naive_codec.h"
-#include "ovix.h"
-#include "peers.h"
+#include "bench/support/conversion.h"
+#include "bench/support/corpora.h"
+#include "bench/support/counted.h"
+#include "bench/support/naive_codec.h"
+#include "bench/support/peers.h"
+#include "library/frame/ovix.h"
 
 namespace {
 

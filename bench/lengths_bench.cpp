@@ -3,10 +3,10 @@
 // plain loop. Rates are bytes of input per second.
 #include <unicode/ustring.h>
 
-#include "corpora.h"
-#include "counted.h"
-#include "naive_codec.h"
-#include "ovix.h"
+#include "bench/support/corpora.h"
+#include "bench/support/counted.h"
+#include "bench/support/naive_codec.h"
+#include "library/frame/ovix.h"
 #ifdef OVIX_BENCH_UTF8PROC
 #include <utf8proc.h>
 #endif

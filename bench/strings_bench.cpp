@@ -6,13 +6,13 @@
 #include <strings.h>
 #include <unicode/ucasemap.h>
 
-#include "check.h"
-#include "conversion.h"
-#include "corpora.h"
-#include "counted.h"
-#include "naive_strings.h"
-#include "ovix.h"
-#include "register.h"
+#include "bench/support/check.h"
+#include "bench/support/conversion.h"
+#include "bench/support/corpora.h"
+#include "bench/support/counted.h"
+#include "bench/support/naive_strings.h"
+#include "bench/support/register.h"
+#include "library/frame/ovix.h"
 #ifdef OVIX_BENCH_UTF8PROC
 #include <utf8proc.h>
 #endif

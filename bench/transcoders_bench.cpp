@@ -2,13 +2,13 @@
 // script and on ASCII. Rates are bytes of input per second.
 #include <unicode/ustring.h>
 
-#include "check.h"
-#include "conversion.h"
-#include "corpora.h"
-#include "naive_codec.h"
-#include "ovix.h"
-#include "peers.h"
-#include "register.h"
+#include "bench/support/check.h"
+#include "bench/support/conversion.h"
+#include "bench/support/corpora.h"
+#include "bench/support/naive_codec.h"
+#include "bench/support/peers.h"
+#include "bench/support/register.h"
+#include "library/frame/ovix.h"
 #ifdef OVIX_BENCH_UTF8PROC
 #include <utf8proc.h>
 #endif
@@ -35,15 +35,15 @@ int32_t IcuCap(size_t n) {
 }
 
 struct Peers {
-    IcuConversion icuUtf8ToUtf32;
-    IcuConversion icuUtf32ToUtf8;
-    IcuConversion icuLatin1ToUtf8;
-    IcuConversion icuUtf8ToLatin1;
-    iconv_t utf8ToUtf16;
-    iconv_t utf16ToUtf8;
-    iconv_t utf8ToUtf32;
-    iconv_t utf32ToUtf8;
-    iconv_t latin1ToUtf8;
+    IcuConversion icuUTF8ToUTF32;
+    IcuConversion icuUTF32ToUTF8;
+    IcuConversion icuLatin1ToUTF8;
+    IcuConversion icuUTF8ToLatin1;
+    iconv_t utf8ToUTF16;
+    iconv_t utf16ToUTF8;
+    iconv_t utf8ToUTF32;
+    iconv_t utf32ToUTF8;
+    iconv_t latin1ToUTF8;
     iconv_t utf8ToLatin1;
 };
 
@@ -56,17 +56,17 @@ Peers OpenPeers() {
 }
 
 void ClosePeers(Peers* peers) {
-    for (IcuConversion* conversion : {&peers->icuUtf8ToUtf32, &peers->icuUtf32ToUtf8,
-                                      &peers->icuLatin1ToUtf8, &peers->icuUtf8ToLatin1}) {
+    for (IcuConversion* conversion : {&peers->icuUTF8ToUTF32, &peers->icuUTF32ToUTF8,
+                                      &peers->icuLatin1ToUTF8, &peers->icuUTF8ToLatin1}) {
         CloseIcuConversion(conversion);
     }
-    for (iconv_t handle : {peers->utf8ToUtf16, peers->utf16ToUtf8, peers->utf8ToUtf32,
-                           peers->utf32ToUtf8, peers->latin1ToUtf8, peers->utf8ToLatin1}) {
+    for (iconv_t handle : {peers->utf8ToUTF16, peers->utf16ToUTF8, peers->utf8ToUTF32,
+                           peers->utf32ToUTF8, peers->latin1ToUTF8, peers->utf8ToLatin1}) {
         iconv_close(handle);
     }
 }
 
-void AddUtf8ToUtf16(const BenchText& text, const Peers& peers, std::vector<uint8_t>* out) {
+void AddUTF8ToUTF16(const BenchText& text, const Peers& peers, std::vector<uint8_t>* out) {
     const char* source = text.utf8.data();
     size_t bytes = text.utf8.size();
     auto add = [&](const char* implementation, Conversion convert) {
@@ -85,7 +85,7 @@ void AddUtf8ToUtf16(const BenchText& text, const Peers& peers, std::vector<uint8
                       IcuCap(bytes), &status);
         return FromIcuLength(length, status, 2);
     });
-    iconv_t handle = peers.utf8ToUtf16;
+    iconv_t handle = peers.utf8ToUTF16;
     add("iconv", [=](uint8_t* dest, size_t room) {
         return IconvConvert(handle, source, bytes, dest, room);
     });
@@ -95,7 +95,7 @@ void AddUtf8ToUtf16(const BenchText& text, const Peers& peers, std::vector<uint8
     });
 }
 
-void AddUtf16ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8_t>* out) {
+void AddUTF16ToUTF8(const BenchText& text, const Peers& peers, std::vector<uint8_t>* out) {
     const uint16_t* source = text.utf16.data();
     size_t units = text.utf16.size();
     auto add = [&](const char* implementation, Conversion convert) {
@@ -114,7 +114,7 @@ void AddUtf16ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8
                     reinterpret_cast<const UChar*>(source), IcuCap(units), &status);
         return FromIcuLength(length, status, 1);
     });
-    iconv_t handle = peers.utf16ToUtf8;
+    iconv_t handle = peers.utf16ToUTF8;
     add("iconv", [=](uint8_t* dest, size_t room) {
         return IconvConvert(handle, source, units * 2, dest, room);
     });
@@ -123,7 +123,7 @@ void AddUtf16ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8
     });
 }
 
-void AddUtf8ToUtf32(const BenchText& text, const Peers& peers, std::vector<uint8_t>* out) {
+void AddUTF8ToUTF32(const BenchText& text, const Peers& peers, std::vector<uint8_t>* out) {
     const char* source = text.utf8.data();
     size_t bytes = text.utf8.size();
     auto add = [&](const char* implementation, Conversion convert) {
@@ -135,10 +135,10 @@ void AddUtf8ToUtf32(const BenchText& text, const Peers& peers, std::vector<uint8
         return FromResult(UTF8ToUTF32(source, Cap(bytes), reinterpret_cast<uint32_t*>(dest),
                                       Cap(room / 4), &stop));
     });
-    IcuConversion icu = peers.icuUtf8ToUtf32;
+    IcuConversion icu = peers.icuUTF8ToUTF32;
     add("ICU",
         [=](uint8_t* dest, size_t room) { return IcuConvert(icu, source, bytes, dest, room); });
-    iconv_t handle = peers.utf8ToUtf32;
+    iconv_t handle = peers.utf8ToUTF32;
     add("iconv", [=](uint8_t* dest, size_t room) {
         return IconvConvert(handle, source, bytes, dest, room);
     });
@@ -166,7 +166,7 @@ void AddUtf8ToUtf32(const BenchText& text, const Peers& peers, std::vector<uint8
     });
 }
 
-void AddUtf32ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8_t>* out) {
+void AddUTF32ToUTF8(const BenchText& text, const Peers& peers, std::vector<uint8_t>* out) {
     const uint32_t* source = text.utf32.data();
     size_t count = text.utf32.size();
     auto add = [&](const char* implementation, Conversion convert) {
@@ -178,10 +178,10 @@ void AddUtf32ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8
         return FromResult(
             UTF32ToUTF8(source, Cap(count), reinterpret_cast<char*>(dest), Cap(room), &stop));
     });
-    IcuConversion icu = peers.icuUtf32ToUtf8;
+    IcuConversion icu = peers.icuUTF32ToUTF8;
     add("ICU",
         [=](uint8_t* dest, size_t room) { return IcuConvert(icu, source, count * 4, dest, room); });
-    iconv_t handle = peers.utf32ToUtf8;
+    iconv_t handle = peers.utf32ToUTF8;
     add("iconv", [=](uint8_t* dest, size_t room) {
         return IconvConvert(handle, source, count * 4, dest, room);
     });
@@ -200,7 +200,7 @@ void AddUtf32ToUtf8(const BenchText& text, const Peers& peers, std::vector<uint8
     });
 }
 
-void AddLatin1ToUtf8(const Latin1Text& text, const Peers& peers, std::vector<uint8_t>* out) {
+void AddLatin1ToUTF8(const Latin1Text& text, const Peers& peers, std::vector<uint8_t>* out) {
     const uint8_t* source = text.latin1.data();
     size_t bytes = text.latin1.size();
     auto add = [&](const char* implementation, Conversion convert) {
@@ -211,10 +211,10 @@ void AddLatin1ToUtf8(const Latin1Text& text, const Peers& peers, std::vector<uin
         return FromResult(
             Latin1ToUTF8(source, Cap(bytes), reinterpret_cast<char*>(dest), Cap(room), nullptr));
     });
-    IcuConversion icu = peers.icuLatin1ToUtf8;
+    IcuConversion icu = peers.icuLatin1ToUTF8;
     add("ICU",
         [=](uint8_t* dest, size_t room) { return IcuConvert(icu, source, bytes, dest, room); });
-    iconv_t handle = peers.latin1ToUtf8;
+    iconv_t handle = peers.latin1ToUTF8;
     add("iconv", [=](uint8_t* dest, size_t room) {
         return IconvConvert(handle, source, bytes, dest, room);
     });
@@ -223,7 +223,7 @@ void AddLatin1ToUtf8(const Latin1Text& text, const Peers& peers, std::vector<uin
     });
 }
 
-void AddUtf8ToLatin1(const Latin1Text& text, const Peers& peers, std::vector<uint8_t>* out) {
+void AddUTF8ToLatin1(const Latin1Text& text, const Peers& peers, std::vector<uint8_t>* out) {
     const char* source = text.utf8.data();
     size_t bytes = text.utf8.size();
     auto add = [&](const char* implementation, Conversion convert) {
@@ -233,7 +233,7 @@ void AddUtf8ToLatin1(const Latin1Text& text, const Peers& peers, std::vector<uin
     add("ovix", [=](uint8_t* dest, size_t room) {
         return FromResult(UTF8ToLatin1(source, Cap(bytes), dest, Cap(room), nullptr));
     });
-    IcuConversion icu = peers.icuUtf8ToLatin1;
+    IcuConversion icu = peers.icuUTF8ToLatin1;
     add("ICU",
         [=](uint8_t* dest, size_t room) { return IcuConvert(icu, source, bytes, dest, room); });
     iconv_t handle = peers.utf8ToLatin1;
@@ -258,12 +258,12 @@ int main(int argc, char** argv) {
     // Room for the longest output: four bytes for every byte or unit of input.
     std::vector<uint8_t> output(largest * 4 + 64);
     Peers peers = OpenPeers();
-    for (auto* add : {AddUtf8ToUtf16, AddUtf16ToUtf8, AddUtf8ToUtf32, AddUtf32ToUtf8}) {
+    for (auto* add : {AddUTF8ToUTF16, AddUTF16ToUTF8, AddUTF8ToUTF32, AddUTF32ToUTF8}) {
         for (const BenchText& text : texts) {
             add(text, peers, &output);
         }
     }
-    for (auto* add : {AddLatin1ToUtf8, AddUtf8ToLatin1}) {
+    for (auto* add : {AddLatin1ToUTF8, AddUTF8ToLatin1}) {
         for (const Latin1Text& text : latin1Texts) {
             add(text, peers, &output);
         }

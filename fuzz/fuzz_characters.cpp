@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "fuzz_support.h"
-#include "ovix.h"
+#include "fuzz/fuzz_support.h"
+#include "library/frame/ovix.h"
 #include "tests/reference/utf8_bytes.h"
 
 namespace {

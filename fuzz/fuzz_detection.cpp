@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
+#include "library/frame/ovix.h"
 #include "library/kernels/byte_swap.h"
 #include "library/kernels/detect.h"
 #include "library/kernels/level.h"
-#include "ovix.h"
 #include "tests/reference/kernel_levels.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Render(const std::string& text, uint32_t storageSize, const HtmlOptions& options,
+std::string Render(const std::string& text, uint32_t storageSize, const HTMLOptions& options,
                    const uint32_t* average, bool* complete) {
     // The text as the pipeline hands it over: zero guard in front, zeros behind.
     fuzz::HeapText source(text.data(), text.size(), kFrontGuard, kTrailingZeros);
@@ -27,7 +27,7 @@ std::string Render(const std::string& text, uint32_t storageSize, const HtmlOpti
         length =
             ConvertToHTML(Ovix(), source.bytes(), n, storage.text, storageSize, options, complete);
     } else {
-        const HtmlRendering pass = RenderHTML(Ovix(), source.bytes(), n, storage.text, storageSize,
+        const HTMLRendering pass = RenderHTML(Ovix(), source.bytes(), n, storage.text, storageSize,
                                               TabWidth(options.tab), *average, options);
         length = pass.length;
         *complete = pass.complete;
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The in-place rendering moves the whole rest for every change: keep it quick.
     if (text.empty() || text.size() > 2048) return 0;
 
-    HtmlOptions options{keepLayout,
+    HTMLOptions options{keepLayout,
                         htmlSpecial,
                         tabGiven ? &tab : nullptr,
                         lineLengthGiven ? &lineLength : nullptr,

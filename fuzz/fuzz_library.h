@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "open_ovix.h"
+#include "tools/pipeline/open_ovix.h"
 
 inline struct OvixIFace* Ovix() {
     // Opened once for the whole run; a fuzzing process never closes it.

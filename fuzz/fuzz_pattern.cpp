@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "fuzz_support.h"
-#include "ovix.h"
+#include "fuzz/fuzz_support.h"
+#include "library/frame/ovix.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz_library.h"
-#include "fuzz_support.h"
-#include "iso_hooks.h"
-#include "make_utf8.h"
-#include "tally_by_character.h"
-#include "text_buffer.h"
+#include "fuzz/fuzz_library.h"
+#include "fuzz/fuzz_support.h"
+#include "tests/chartstat/tally_by_character.h"
+#include "tools/pipeline/make_utf8.h"
+#include "tools/pipeline/text_buffer.h"
+#include "tools/transcoder/iso_hooks.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InitIsoMapHook(&inputHook, IsoToUnicodeMapChar, &inputMapping);
     InitIsoMapHook(&outputHook, UnicodeToIsoMapChar, &outputMapping);
 
-    Utf8Options options;
+    UTF8Options options;
     if (table != nullptr) {
         options.latin1Hook = &inputHook;
         options.latin1Growth = part >= 2 ? 4 : 2;  // as the Transcoder asks for

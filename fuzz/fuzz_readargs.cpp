@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "dos.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/dos/dos.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);

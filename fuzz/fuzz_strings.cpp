@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
+#include "library/frame/ovix.h"
 #include "library/kernels/count.h"
 #include "library/kernels/level.h"
-#include "ovix.h"
 #include "tests/reference/kernel_levels.h"
 #include "tests/reference/utf8_strict.h"
 

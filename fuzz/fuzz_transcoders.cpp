@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
+#include "library/frame/ovix.h"
 #include "library/kernels/level.h"
 #include "library/kernels/transcode.h"
-#include "ovix.h"
 #include "tests/reference/code_space.h"
 #include "tests/reference/kernel_levels.h"
 #include "tests/reference/utf8_bytes.h"

@@ -1,9 +1,9 @@
-#include "conversion.h"
+#include "bench/support/conversion.h"
 
 #include <algorithm>
 
-#include "check.h"
-#include "register.h"
+#include "bench/support/check.h"
+#include "bench/support/register.h"
 
 void RequireConversion(const std::string& name, std::span<const uint8_t> expected,
                        std::vector<uint8_t>* output, const Conversion& convert) {

@@ -1,10 +1,10 @@
-#include "corpora.h"
+#include "bench/support/corpora.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "check.h"
-#include "naive_codec.h"
+#include "bench/support/check.h"
+#include "bench/support/naive_codec.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ Text RepeatTimes(const Text& piece, size_t times) {
     return whole;
 }
 
-std::vector<uint32_t> Utf32Of(const std::string& utf8) {
+std::vector<uint32_t> UTF32Of(const std::string& utf8) {
     std::vector<uint32_t> utf32(utf8.size());
     size_t count = NaiveUTF8ToUTF32(utf8.data(), utf8.size(), utf32.data());
     Require(count != kNaiveError, "a corpus is not valid UTF-8");
@@ -53,7 +53,7 @@ BenchText ScriptText(const std::string& script) {
 
     size_t times = (kScriptTextBytes + utf8.size() - 1) / utf8.size();
     BenchText text{script, RepeatTimes(utf8, times), RepeatTimes(utf16, times), {}};
-    text.utf32 = Utf32Of(text.utf8);
+    text.utf32 = UTF32Of(text.utf8);
     return text;
 }
 

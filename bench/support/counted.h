@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "check.h"
-#include "register.h"
+#include "bench/support/check.h"
+#include "bench/support/register.h"
 
 template <typename Body>
 void AddCounted(const std::string& operation, const std::string& input,

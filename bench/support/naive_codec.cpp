@@ -1,4 +1,4 @@
-#include "naive_codec.h"
+#include "bench/support/naive_codec.h"
 
 #include "tests/reference/code_space.h"
 #include "tests/reference/utf16_encode.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 
 inline constexpr size_t kNaiveError = SIZE_MAX;
 

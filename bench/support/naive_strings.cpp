@@ -1,8 +1,8 @@
-#include "naive_strings.h"
+#include "bench/support/naive_strings.h"
 
 #include <cstdint>
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 #include "tests/reference/utf8_bytes.h"
 #include "tests/reference/utf8_decode.h"
 #include "tests/reference/utf8_encode.h"

@@ -1,8 +1,8 @@
-#include "peers.h"
+#include "bench/support/peers.h"
 
 #include <string>
 
-#include "check.h"
+#include "bench/support/check.h"
 
 IcuConversion OpenIcuConversion(const char* from, const char* to) {
     UErrorCode status = U_ZERO_ERROR;

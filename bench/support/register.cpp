@@ -1,9 +1,9 @@
-#include "register.h"
+#include "bench/support/register.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "check.h"
+#include "bench/support/check.h"
 
 std::string BenchName(const std::string& operation, const std::string& input,
                       const std::string& implementation) {

@@ -1,8 +1,8 @@
 // Simple (one to one) case mapping of single code points.
-#include "case_word.h"
-#include "ovix.h"
-#include "properties.h"
-#include "utf8_bytes.h"
+#include "library/chars/case_word.h"
+#include "library/chars/properties.h"
+#include "library/codec/utf8_bytes.h"
+#include "library/frame/ovix.h"
 
 namespace {
 

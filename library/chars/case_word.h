@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 
 // The signed 17-bit distance between the case partners, from the word's top bits.
 constexpr int32_t CaseDeltaOf(uint32_t word) {

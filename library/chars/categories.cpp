@@ -1,6 +1,6 @@
 // The general category tests.
-#include "ovix.h"
-#include "properties.h"
+#include "library/chars/properties.h"
+#include "library/frame/ovix.h"
 
 namespace {
 

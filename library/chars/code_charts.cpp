@@ -1,7 +1,7 @@
 // Which code chart (Unicode 10.0 block, or stretch between blocks) holds a code point.
-#include "ovix.h"
-#include "properties.h"
-#include "tables.h"
+#include "library/chars/properties.h"
+#include "library/chars/tables.h"
+#include "library/frame/ovix.h"
 
 namespace {
 

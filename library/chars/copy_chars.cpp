@@ -1,8 +1,8 @@
 // Bounded copy of whole UTF-8 characters under a character limit and a byte size.
 #include <cstring>
 
-#include "ovix.h"
-#include "utf8_bytes.h"
+#include "library/codec/utf8_bytes.h"
+#include "library/frame/ovix.h"
 
 using ovix::utf8::IsTrail;
 

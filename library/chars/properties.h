@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "case_word.h"
-#include "ovix.h"
-#include "tables.h"
-#include "utf8_bytes.h"
+#include "library/chars/case_word.h"
+#include "library/chars/tables.h"
+#include "library/codec/utf8_bytes.h"
+#include "library/frame/ovix.h"
 
 // Read as unsigned, a negative value lies above U+10FFFF. Both are outside the table
 // and get word 0 (Cn, no case mapping); callers that must answer them differently

@@ -18,10 +18,6 @@ add_library(ovix_char_tables OBJECT ${ovix_table_sources})
 set_target_properties(ovix_char_tables PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden)
-target_include_directories(ovix_char_tables PUBLIC
-    ${CMAKE_CURRENT_SOURCE_DIR}/frame
-    ${CMAKE_CURRENT_SOURCE_DIR}/chars
-    ${CMAKE_CURRENT_SOURCE_DIR}/codec)
 target_compile_definitions(ovix_char_tables PRIVATE OVIX_BUILDING_LIBRARY)
 target_compile_options(ovix_char_tables PRIVATE -fno-exceptions -fno-rtti)
 ovix_warnings(ovix_char_tables)

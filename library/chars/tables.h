@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ovix.h"
-#include "utf8_bytes.h"
+#include "library/codec/utf8_bytes.h"
+#include "library/frame/ovix.h"
 
 // The tables never leave the library: declared hidden, they are reached without a
 // detour through the global offset table.

@@ -1,10 +1,10 @@
 // Naming a buffer's encoding, its byte order mark, and bringing it into machine order.
 #include <cstring>
 
+#include "library/frame/ovix.h"
 #include "library/kernels/byte_swap.h"
 #include "library/kernels/detect.h"
 #include "library/kernels/level.h"
-#include "ovix.h"
 
 using namespace ovix::kernels;
 

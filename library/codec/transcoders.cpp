@@ -1,8 +1,8 @@
 // Whole-buffer conversion between Latin-1, UTF-8, UTF-16 and UTF-32 in machine order. The
 // conversions themselves live with their block kernels; these entry points pick the
 // level and turn the caller's hook record into the call the conversions make.
+#include "library/frame/ovix.h"
 #include "library/kernels/transcode.h"
-#include "ovix.h"
 
 namespace {
 

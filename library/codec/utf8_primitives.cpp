@@ -1,8 +1,8 @@
 // Single UTF-8 characters: position decoders, stream decoders, lengths and byte tests.
+#include "library/codec/utf8_bytes.h"
+#include "library/frame/ovix.h"
 #include "library/kernels/count.h"
 #include "library/kernels/level.h"
-#include "ovix.h"
-#include "utf8_bytes.h"
 
 using namespace ovix::utf8;
 using ovix::kernels::ActiveKernelLevel;

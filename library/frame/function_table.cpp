@@ -1,8 +1,8 @@
 // The main interface's entries and the pointer vectors, both in slot order.
-#include "function_table.h"
+#include "library/frame/function_table.h"
 
-#include "lifecycle.h"
-#include "ovix_interface.h"
+#include "library/frame/lifecycle.h"
+#include "library/frame/ovix_interface.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "exec.h"
+#include "platform/exec/exec.h"
 
 extern const struct InterfaceTemplate ovixMainInterface;
 extern void* const ovixVectors[];

@@ -2,7 +2,7 @@
 #ifndef OVIX_LIBRARY_BASE_H
 #define OVIX_LIBRARY_BASE_H
 
-#include "exec.h"
+#include "platform/exec/exec.h"
 
 struct OvixBase {
     struct Library header;

@@ -1,11 +1,11 @@
 // The library object: identity, initialisation, open count and deferred unload.
 #include <cstddef>
 
-#include "function_table.h"
-#include "library_base.h"
-#include "lifecycle.h"
-#include "ovix.h"
-#include "register_call_table.h"
+#include "library/frame/function_table.h"
+#include "library/frame/library_base.h"
+#include "library/frame/lifecycle.h"
+#include "library/frame/ovix.h"
+#include "library/frame/register_call_table.h"
 
 #define OVIX_SPELLED(number) #number
 #define OVIX_NUMBER_TEXT(number) OVIX_SPELLED(number)

@@ -3,7 +3,7 @@
 #ifndef OVIX_LIFECYCLE_H
 #define OVIX_LIFECYCLE_H
 
-#include "exec.h"
+#include "platform/exec/exec.h"
 
 struct Library* LibraryInit(struct Library* base, BPTR segList, struct ExecIFace* exec);
 

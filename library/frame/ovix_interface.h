@@ -4,8 +4,8 @@
 #ifndef OVIX_INTERFACE_H
 #define OVIX_INTERFACE_H
 
-#include "exec.h"
-#include "ovix.h"
+#include "library/frame/ovix.h"
+#include "platform/exec/exec.h"
 
 #ifdef __cplusplus
 extern "C" {

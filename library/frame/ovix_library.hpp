@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "exec.h"
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
+#include "platform/exec/exec.h"
 
 namespace ovix {
 

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <type_traits>
 
-#include "ovix.h"
-#include "register_call.h"
+#include "library/frame/ovix.h"
+#include "platform/exec/register_call.h"
 
 // A register number (REG_D0 .. REG_A7) with this bit set passes only its low 16 bits.
 constexpr uint8_t kLowWordOnly = 0x80;

@@ -1,15 +1,15 @@
 // The trap records and the vector table through which register callers reach the
 // library: one native entry per vector, which takes the arguments out of the registers
 // named in ovix_registers.h and calls the operation through the main interface.
-#include "register_call_table.h"
+#include "library/frame/register_call_table.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "library_base.h"
-#include "ovix_interface.h"
-#include "ovix_registers.h"
+#include "library/frame/library_base.h"
+#include "library/frame/ovix_interface.h"
+#include "library/frame/ovix_registers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #ifndef OVIX_REGISTER_CALL_TABLE_H
 #define OVIX_REGISTER_CALL_TABLE_H
 
-#include "register_call.h"
+#include "platform/exec/register_call.h"
 
 extern const struct EmuTrap* const ovixRegisterVectors[];
 

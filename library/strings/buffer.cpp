@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "library_base.h"
-#include "ovix.h"
+#include "library/frame/library_base.h"
+#include "library/frame/ovix.h"
 
 namespace {
 

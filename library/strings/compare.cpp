@@ -1,8 +1,8 @@
 // The four comparisons, one procedure: with or without a limit, with or without case.
-#include "navigation.h"
-#include "ovix.h"
-#include "utf8_bytes.h"
-#include "walk.h"
+#include "library/codec/utf8_bytes.h"
+#include "library/frame/ovix.h"
+#include "library/strings/navigation.h"
+#include "library/strings/walk.h"
 
 using namespace ovix::strings;
 using ovix::utf8::Bytes;

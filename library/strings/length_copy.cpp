@@ -1,11 +1,11 @@
 // Length, copy and concatenation of zero-terminated strings, by whole characters.
 #include <cstring>
 
+#include "library/codec/utf8_bytes.h"
+#include "library/frame/ovix.h"
 #include "library/kernels/count.h"
 #include "library/kernels/level.h"
-#include "navigation.h"
-#include "ovix.h"
-#include "utf8_bytes.h"
+#include "library/strings/navigation.h"
 
 using ovix::kernels::ActiveKernelLevel;
 using ovix::kernels::CountNonTrailBytes;

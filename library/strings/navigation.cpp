@@ -1,8 +1,8 @@
 // Moving through UTF-8 text by whole characters: byte classes only, nothing decoded.
-#include "navigation.h"
+#include "library/strings/navigation.h"
 
-#include "ovix.h"
-#include "utf8_bytes.h"
+#include "library/codec/utf8_bytes.h"
+#include "library/frame/ovix.h"
 
 using ovix::utf8::Bytes;
 using ovix::utf8::IsLead;

@@ -1,10 +1,10 @@
 // Search, tokenising and splicing of UTF-8 text in place.
 #include <cstring>
 
-#include "navigation.h"
-#include "ovix.h"
-#include "utf8_bytes.h"
-#include "walk.h"
+#include "library/codec/utf8_bytes.h"
+#include "library/frame/ovix.h"
+#include "library/strings/navigation.h"
+#include "library/strings/walk.h"
 
 using namespace ovix::strings;
 using ovix::utf8::Bytes;

@@ -1,6 +1,6 @@
-#include "walk.h"
+#include "library/strings/walk.h"
 
-#include "utf8_bytes.h"
+#include "library/codec/utf8_bytes.h"
 
 using namespace ovix::utf8;
 

@@ -2,7 +2,7 @@
 #ifndef OVIX_STRINGS_WALK_H
 #define OVIX_STRINGS_WALK_H
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 
 namespace ovix::strings {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dos_args_internal.h"
-#include "dos_internal.h"
+#include "platform/dos/dos_args_internal.h"
+#include "platform/dos/dos_internal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Argument templates: "NAME=ALIAS/A/K,OTHER/S,...".
 #include <cstring>
 
-#include "dos.h"
-#include "dos_args_internal.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_args_internal.h"
 
 namespace {
 

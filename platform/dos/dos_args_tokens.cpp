@@ -1,7 +1,7 @@
 // Command line tokens: blanks separate them; quotes hold blanks, and inside quotes
 // "" or *" is a quote, *N a line end, *E an escape and ** a star.
-#include "dos.h"
-#include "dos_args_internal.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_args_internal.h"
 
 namespace {
 

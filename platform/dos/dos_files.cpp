@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "dos_internal.h"
+#include "platform/dos/dos_internal.h"
 
 namespace {
 

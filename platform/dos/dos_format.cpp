@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "dos_internal.h"
+#include "platform/dos/dos_internal.h"
 
 namespace {
 

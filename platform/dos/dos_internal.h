@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dos.h"
+#include "platform/dos/dos.h"
 
 namespace dos {
 

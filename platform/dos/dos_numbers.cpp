@@ -1,5 +1,5 @@
 // Decimal numbers in text.
-#include "dos_internal.h"
+#include "platform/dos/dos_internal.h"
 
 namespace {
 

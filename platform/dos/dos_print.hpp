@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "dos.h"
+#include "platform/dos/dos.h"
 
 namespace dos_print {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "exec.h"
+#include "platform/exec/exec.h"
 
 struct EmuTrap;
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "exec.h"
-#include "exec_internal.h"
-#include "register_call.h"
+#include "platform/exec/exec.h"
+#include "platform/exec/exec_internal.h"
+#include "platform/exec/register_call.h"
 
 #ifndef PLATFORM_INSTALLED_LIBS
 #define PLATFORM_INSTALLED_LIBS "/usr/local/lib/ovix/libs"
@@ -265,8 +265,10 @@ extern "C" void CloseLibrary(struct Library* library) {
 #define OVIX_GENERIC_INTERFACE_CALL
 #endif
 
-extern "C" OVIX_GENERIC_INTERFACE_CALL struct Interface* GetInterface(struct Library* library, const char* name,
-                                          uint32_t version, void* /*options*/) {
+extern "C" OVIX_GENERIC_INTERFACE_CALL struct Interface* GetInterface(struct Library* library,
+                                                                      const char* name,
+                                                                      uint32_t version,
+                                                                      void* /*options*/) {
     if (library == nullptr || name == nullptr) return nullptr;
     struct Interface* iface = FindInterface(library, name);
     if (iface == nullptr || iface->Data.Version < version || iface->Obtain == nullptr) {

@@ -1,7 +1,7 @@
 // Doubly linked lists between two sentinel nodes.
 #include <cstring>
 
-#include "exec.h"
+#include "platform/exec/exec.h"
 
 extern "C" void NewList(struct List* list) {
     std::memset(list, 0, sizeof *list);

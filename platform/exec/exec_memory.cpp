@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "exec.h"
+#include "platform/exec/exec.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Register calls: from an LVO and a register file to the library's native entry.
 #include <cstdint>
 
-#include "exec_internal.h"
-#include "register_call.h"
+#include "platform/exec/exec_internal.h"
+#include "platform/exec/register_call.h"
 
 extern "C" bool CallLVO(struct RegisterFile* registers, int32_t lvo) {
     if (registers == nullptr || lvo >= 0 || lvo % 6 != 0) return false;

@@ -11,7 +11,7 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#include "exec.h"
+#include "platform/exec/exec.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,7 +1,7 @@
 // Simple case mapping of single code points.
 #include <gtest/gtest.h>
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 
 namespace {
 

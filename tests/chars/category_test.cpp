@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "category_tests.h"
-#include "ovix.h"
+#include "library/frame/ovix.h"
+#include "tests/chars/category_tests.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 
 struct CategoryTest {
     const char* name;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ovix.h"
-#include "tables.h"
+#include "library/chars/tables.h"
+#include "library/frame/ovix.h"
 
 namespace {
 

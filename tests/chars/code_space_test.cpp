@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 
-#include "category_tests.h"
-#include "ovix.h"
-#include "properties.h"
-#include "tables.h"
+#include "library/chars/properties.h"
+#include "library/chars/tables.h"
+#include "library/frame/ovix.h"
+#include "tests/chars/category_tests.h"
 
 namespace {
 

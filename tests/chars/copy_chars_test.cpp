@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 
 namespace {
 

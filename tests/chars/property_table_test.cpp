@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "properties.h"
-#include "tables.h"
+#include "library/chars/properties.h"
+#include "library/chars/tables.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "run_program.h"
 #include "tests/reference/byte_order.h"
 #include "tests/reference/utf16_encode.h"
 #include "tests/reference/utf32_encode.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ void PrintTo(const OutOfMemoryCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-const std::string kUtf16Hi = std::string("\xFF\xFEH\0i\0", 6);
+const std::string kUTF16Hi = std::string("\xFF\xFEH\0i\0", 6);
 
 ProgramRun RunFailingAllocation(const std::string& file, uint32_t allocation) {
     return RunProgram(kChartStat, {file}, {{"OVIX_FAIL_ALLOCATION", std::to_string(allocation)}});
@@ -220,10 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfMemoryCase{"ChartTable", "Hello", 3, kNoChart, 103},
                       OutOfMemoryCase{"NothingMoreToAllocate", "Hello", 4,
                                       Line("     5 code points ( 100.00%)", "Basic Latin"), 0},
-                      OutOfMemoryCase{"UTF16Conversion", kUtf16Hi, 3,
+                      OutOfMemoryCase{"UTF16Conversion", kUTF16Hi, 3,
                                       "No success upon transcoding input file!\nRan out of RAM!\n",
                                       103},
-                      OutOfMemoryCase{"ChartTableAfterConversion", kUtf16Hi, 4, kNoChart, 103}),
+                      OutOfMemoryCase{"ChartTableAfterConversion", kUTF16Hi, 4, kNoChart, 103}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

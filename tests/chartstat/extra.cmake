@@ -11,5 +11,4 @@ endif()
 # The chunked count is also compared with the count by character, in-process.
 if(TARGET chartstat_tests)
     target_link_libraries(chartstat_tests PRIVATE chartstat_count ${OVIX_PROGRAM_BINDING})
-    target_include_directories(chartstat_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools/chartstat)
 endif()

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "hostile_inputs.h"
-#include "run_program.h"
+#include "tests/support/hostile_inputs.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(ChartStatHostile, AnUnreadableSourceGivesItsErrorNumber) {
 
 TEST(ChartStatHostile, DecoderStressFileIsReportedAsDamaged) {
     TemporaryDirectory directory;
-    ProgramRun run = RunProgram(kChartStat, {directory.Write("stress", Utf8DecoderStress())});
+    ProgramRun run = RunProgram(kChartStat, {directory.Write("stress", UTF8DecoderStress())});
     EXPECT_EQ(run.output, "Error occurred while obtaining character code charts...\n");
     EXPECT_EQ(run.exitCode, 10);
 }

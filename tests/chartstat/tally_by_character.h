@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "chart_count.h"
-#include "count_charts.h"
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
+#include "tools/chartstat/chart_count.h"
+#include "tools/chartstat/count_charts.h"
 
 inline ChartTally TallyByCharacter(struct OvixIFace* ovix, ChartCount* table, const char* text,
                                    uint32_t length) {

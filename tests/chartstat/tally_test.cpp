@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "chart_count.h"
-#include "count_charts.h"
-#include "open_ovix.h"
-#include "tally_by_character.h"
+#include "tests/chartstat/tally_by_character.h"
 #include "tests/reference/utf8_bytes.h"
 #include "tests/reference/utf8_encode.h"
+#include "tools/chartstat/chart_count.h"
+#include "tools/chartstat/count_charts.h"
+#include "tools/pipeline/open_ovix.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "codec_test_support.h"
-#include "ovix.h"
+#include "library/frame/ovix.h"
+#include "tests/codec/codec_test_support.h"
 #include "tests/reference/utf8_bytes.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "codec_test_support.h"
-#include "ovix.h"
+#include "library/frame/ovix.h"
+#include "tests/codec/codec_test_support.h"
 #include "tests/reference/utf8_encode.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "codec_test_support.h"
-#include "ovix.h"
+#include "library/frame/ovix.h"
+#include "tests/codec/codec_test_support.h"
 #include "tests/reference/code_space.h"
 #include "tests/reference/utf16_encode.h"
 #include "tests/reference/utf8_bytes.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ovix.hpp"
-#include "ovix_library.hpp"
+#include "library/frame/ovix.hpp"
+#include "library/frame/ovix_library.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "exec.h"
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
+#include "platform/exec/exec.h"
 
 namespace {
 

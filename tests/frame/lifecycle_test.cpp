@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "exec.h"
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
+#include "platform/exec/exec.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 
 static int failures = 0;
 
@@ -14,7 +14,9 @@ static void Check(int condition, const char* what) {
 }
 
 int main(void) {
-    const char text[] = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";
+    const char text[] =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x82\xAC";
     const char* next = NULL;
     char name[48];
     uint32_t first = 0, last = 0;
@@ -29,8 +31,12 @@ int main(void) {
               last == 0x20CF && strcmp(name, "Currency Symbols") == 0,
           "GetCodeChart");
     Check(DetectEncoding(text, text + strlen(text)) == ENC_UTF8_GUESSED, "DetectEncoding");
-    strcpy(copy, "gr\xC3\xBC\xC3\x9F" "e");
-    Check(UTF8ToUpper(copy, 10, NULL) > 0 && strcmp(copy, "GR\xC3\x9C\xC3\x9F" "E") == 0,
+    strcpy(copy,
+           "gr\xC3\xBC\xC3\x9F"
+           "e");
+    Check(UTF8ToUpper(copy, 10, NULL) > 0 && strcmp(copy,
+                                                    "GR\xC3\x9C\xC3\x9F"
+                                                    "E") == 0,
           "UTF8ToUpper");
     return failures == 0 ? 0 : 1;
 }

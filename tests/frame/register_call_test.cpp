@@ -1,5 +1,5 @@
 // Register calls: the library loaded by the platform, called by LVO with its base in A6.
-#include "register_call.h"
+#include "platform/exec/register_call.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "exec.h"
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
+#include "platform/exec/exec.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "exec.h"
-#include "open_ovix.h"
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
+#include "platform/exec/exec.h"
+#include "tools/pipeline/open_ovix.h"
 
 namespace {
 

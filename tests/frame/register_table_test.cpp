@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "ovix_registers.h"
+#include "library/frame/ovix_registers.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
+#include "library/frame/ovix.h"
 #include "library/kernels/byte_swap.h"
 #include "library/kernels/detect.h"
 #include "library/kernels/level.h"
-#include "ovix.h"
 #include "tests/reference/kernel_levels.h"
 #include "tests/reference/utf8_encode.h"
 

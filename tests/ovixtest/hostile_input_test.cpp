@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "hostile_inputs.h"
-#include "run_program.h"
+#include "tests/support/hostile_inputs.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(OvixTestHostile, AnUnreadableFileIsNotExamined) {
 
 TEST(OvixTestHostile, DecoderStressAndRandomFilesAreExaminedToTheEnd) {
     TemporaryDirectory directory;
-    std::vector<std::string> sources = {Utf8DecoderStress()};
+    std::vector<std::string> sources = {UTF8DecoderStress()};
     for (uint32_t seed = 1; seed <= 4; ++seed) {
         for (std::string& bytes : RandomSources(seed)) sources.push_back(std::move(bytes));
     }

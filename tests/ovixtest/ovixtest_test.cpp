@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "run_program.h"
 #include "tests/reference/byte_order.h"
 #include "tests/reference/utf16_encode.h"
 #include "tests/reference/utf32_encode.h"
 #include "tests/reference/utf8_encode.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

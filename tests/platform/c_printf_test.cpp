@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dos.h"
-#include "platform_test_support.h"
+#include "platform/dos/dos.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 

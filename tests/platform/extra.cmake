@@ -1,7 +1,6 @@
 # The loader's tests need a process that has not loaded the library: their own
 # program, which does not link it. One of them copies the built library elsewhere.
 add_executable(platform_loader_tests ${CMAKE_CURRENT_SOURCE_DIR}/platform/loader/loader_test.cpp)
-target_include_directories(platform_loader_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/platform)
 target_link_libraries(platform_loader_tests PRIVATE ovix_platform GTest::gtest GTest::gtest_main)
 target_compile_definitions(platform_loader_tests PRIVATE OVIX_LIBRARY_FILE="$<TARGET_FILE:ovix>")
 add_dependencies(platform_loader_tests ovix)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dos.h"
-#include "platform_test_support.h"
+#include "platform/dos/dos.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <string>
 
-#include "dos.h"
-#include "dos_internal.h"
-#include "platform_test_support.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_internal.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dos.h"
-#include "dos_print.hpp"
-#include "platform_test_support.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_print.hpp"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 // The order of these two is the point of the file.
 // clang-format off
-#include "ovix.h"
-#include "utility.h"
+#include "library/frame/ovix.h"
+#include "platform/utility/utility.h"
 // clang-format on
-#include "hook_layout.h"
+#include "tests/platform/hook_layout.h"
 
 namespace {
 

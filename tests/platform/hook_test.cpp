@@ -4,10 +4,10 @@
 
 // The order of these two is the point of the file.
 // clang-format off
-#include "utility.h"
-#include "ovix.h"
+#include "platform/utility/utility.h"
+#include "library/frame/ovix.h"
 // clang-format on
-#include "hook_layout.h"
+#include "tests/platform/hook_layout.h"
 
 namespace {
 

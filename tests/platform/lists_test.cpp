@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exec.h"
-#include "platform_test_support.h"
+#include "platform/exec/exec.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
-#include "exec.h"
-#include "platform_test_support.h"
+#include "platform/exec/exec.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <csignal>
 
-#include "dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

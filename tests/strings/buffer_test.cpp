@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "exec.h"
-#include "ovix.h"
+#include "library/frame/ovix.h"
+#include "platform/exec/exec.h"
 
 namespace {
 

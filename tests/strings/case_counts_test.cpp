@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ovix.h"
-#include "strings_test_support.h"
+#include "library/frame/ovix.h"
+#include "tests/strings/strings_test_support.h"
 
 namespace {
 

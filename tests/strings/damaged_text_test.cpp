@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ovix.h"
-#include "strings_test_support.h"
+#include "library/frame/ovix.h"
 #include "tests/reference/utf8_bytes.h"
+#include "tests/strings/strings_test_support.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Navigation by characters: next, previous, moves, erasing and character offsets.
 #include <gtest/gtest.h>
 
-#include "ovix.h"
-#include "strings_test_support.h"
+#include "library/frame/ovix.h"
+#include "tests/strings/strings_test_support.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 #include "tests/reference/utf8_bytes.h"
 #include "tests/reference/utf8_decode.h"
 

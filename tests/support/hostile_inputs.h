@@ -11,7 +11,7 @@
 // Valid text in several scripts with, between its words, lone trail bytes, sequences cut
 // short (also at the very end), overlong forms of ASCII and of other characters,
 // encoded surrogates, values above U+10FFFF, 5- and 6-byte forms, 0xFE, 0xFF and NUL.
-inline std::string Utf8DecoderStress() {
+inline std::string UTF8DecoderStress() {
     using namespace std::string_literals;
     const std::string damage[] = {
         "\x80"s,

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "hostile_inputs.h"
-#include "run_program.h"
+#include "tests/support/hostile_inputs.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(TranscoderHostile, AnUnreadableSourceIsNamedWithItsFault) {
 // by byte), or refused where the destination encoding needs characters.
 TEST(TranscoderHostile, DecoderStressFileIsCopiedOrRefusedWhole) {
     TemporaryDirectory directory;
-    const std::string stress = Utf8DecoderStress();
+    const std::string stress = UTF8DecoderStress();
     std::string source = directory.Write("src", stress);
     const struct {
         std::vector<std::string> options;

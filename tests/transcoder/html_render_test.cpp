@@ -19,7 +19,7 @@
 
 namespace {
 
-class Html : public ::testing::Test {
+class HTML : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(OpenOvix(4, &handle_)); }
     void TearDown() override { CloseOvix(&handle_); }
@@ -35,21 +35,21 @@ protected:
     struct Rendered {
         std::string text;
         bool complete;
-        HtmlRendering pass;  // how the rendering pass ended, when it ran alone
+        HTMLRendering pass;  // how the rendering pass ended, when it ran alone
     };
 
-    Rendered Convert(const std::string& text, HtmlOptions options) {
+    Rendered Convert(const std::string& text, HTMLOptions options) {
         return Render(text, static_cast<uint32_t>(StorageSize(static_cast<uint32_t>(text.size()))),
                       options, nullptr);
     }
 
     // With `average` null, the measuring pass finds it.
-    Rendered Render(const std::string& text, uint32_t storageSize, HtmlOptions options,
+    Rendered Render(const std::string& text, uint32_t storageSize, HTMLOptions options,
                     const uint32_t* average) {
         TextBuffer source = Load(text);
         TextBuffer storage = AllocateStorage(storageSize);
         bool complete = false;
-        HtmlRendering pass{};
+        HTMLRendering pass{};
         uint32_t length = 0;
         if (average == nullptr) {
             length = ConvertToHTML(handle_.ovix, source.text, source.size, storage.text,
@@ -79,7 +79,7 @@ protected:
     OvixHandle handle_{};
 };
 
-TEST(HtmlSettings, TabWidthAndLineLengthFallBackOutsideTheirRanges) {
+TEST(HTMLSettings, TabWidthAndLineLengthFallBackOutsideTheirRanges) {
     struct Case {
         int32_t given;
         uint32_t tabWidth;
@@ -96,7 +96,7 @@ TEST(HtmlSettings, TabWidthAndLineLengthFallBackOutsideTheirRanges) {
     EXPECT_EQ(MinLineLength(nullptr), 60u);
 }
 
-TEST(HtmlSettings, StorageHasSixBytesPerByteInWholeKiB) {
+TEST(HTMLSettings, StorageHasSixBytesPerByteInWholeKiB) {
     EXPECT_EQ(StorageSize(100), 1024u);
     EXPECT_EQ(StorageSize(169), 1024u);
     EXPECT_EQ(StorageSize(170), 2048u);
@@ -105,7 +105,7 @@ TEST(HtmlSettings, StorageHasSixBytesPerByteInWholeKiB) {
 
 // The ASCII characters that the rendering acts on wherever they stand are those that the
 // in-place rendering changes between two letters, with some set of options.
-TEST(HtmlRules, ActedOnASCIIIsWhatTheRulesChange) {
+TEST(HTMLRules, ActedOnASCIIIsWhatTheRulesChange) {
     const auto& acted = html_rules::kActedOnASCII;
     for (uint32_t byte = 0; byte < 0x80; ++byte) {
         const std::string text = "a" + std::string(1, static_cast<char>(byte)) + "a";
@@ -134,7 +134,7 @@ TEST(HtmlRules, ActedOnASCIIIsWhatTheRulesChange) {
 
 // The lead bytes read through the library are those of which some character decodes to
 // ASCII: the smallest value of each lead byte, trail bytes 0x80 behind it, tells.
-TEST(HtmlRules, ReadableLeadsAreTheLeadsOfOverlongASCII) {
+TEST(HTMLRules, ReadableLeadsAreTheLeadsOfOverlongASCII) {
     const auto& readable = html_rules::kReadableLeads;
     for (uint32_t lead = 0xC0; lead <= 0xFF; ++lead) {
         char bytes[8] = {static_cast<char>(lead), '\x80', '\x80', '\x80', '\x80', '\x80'};
@@ -145,7 +145,7 @@ TEST(HtmlRules, ReadableLeadsAreTheLeadsOfOverlongASCII) {
     }
 }
 
-TEST_F(Html, AverageLineLengthHalvesTowardsEachWideLine) {
+TEST_F(HTML, AverageLineLengthHalvesTowardsEachWideLine) {
     std::string line80(80, 'a');
     std::string line100(100, 'b');
     EXPECT_EQ(Average(line80 + "\n", 4, 60), 40u);
@@ -171,11 +171,11 @@ void PrintTo(const LayoutCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class HtmlLayout : public Html, public ::testing::WithParamInterface<LayoutCase> {};
+class HTMLLayout : public HTML, public ::testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(HtmlLayout, RendersAsItsRulesSay) {
+TEST_P(HTMLLayout, RendersAsItsRulesSay) {
     const LayoutCase& c = GetParam();
-    HtmlOptions options{c.keepLayout, c.htmlSpecial, c.tab != 0 ? &c.tab : nullptr,
+    HTMLOptions options{c.keepLayout, c.htmlSpecial, c.tab != 0 ? &c.tab : nullptr,
                         nullptr,      false,         0};
     Rendered rendered = Convert(c.text, options);
     EXPECT_EQ(rendered.text, c.rendered);
@@ -185,7 +185,7 @@ TEST_P(HtmlLayout, RendersAsItsRulesSay) {
 const std::string kWide(70, 'w');
 
 INSTANTIATE_TEST_SUITE_P(
-    Examples, HtmlLayout,
+    Examples, HTMLLayout,
     ::testing::Values(
         LayoutCase{"Entities", "a<b & \"c\"\n", false, false, 0,
                    "a&lt;b &amp; &quot;c&quot;<br>\n"},
@@ -224,11 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "b",
                    false, false, 0, "a&lt;b"}));
 
-TEST_F(Html, KeptTabsOutgrowingTheStorageAreStoppedAndCut) {
+TEST_F(HTML, KeptTabsOutgrowingTheStorageAreStoppedAndCut) {
     // Each tab with TAB 24 grows by 83 bytes; the area has six bytes per byte.
     std::string text(200, '\t');
     int32_t tab = 24;
-    HtmlOptions options{true, false, &tab, nullptr, false, 0};
+    HTMLOptions options{true, false, &tab, nullptr, false, 0};
     uint32_t storageSize = static_cast<uint32_t>(StorageSize(200));
     uint32_t limit = storageSize - 7 * 12;
     Rendered rendered = Convert(text, options);
@@ -240,11 +240,11 @@ TEST_F(Html, KeptTabsOutgrowingTheStorageAreStoppedAndCut) {
     EXPECT_EQ(rendered.text, reference.text);
 }
 
-TEST_F(Html, StoppingBelowTheLimitLeavesTheRestUnrendered) {
+TEST_F(HTML, StoppingBelowTheLimitLeavesTheRestUnrendered) {
     // The storage is so small that the limit is reached before the text ends, but no
     // replacement passes it: the rest stays as it was, and nothing is cut.
     std::string text = std::string(100, 'a') + "<<<<" + std::string(20, 'b');
-    HtmlOptions options{false, false, nullptr, nullptr, false, 0};
+    HTMLOptions options{false, false, nullptr, nullptr, false, 0};
     uint32_t storageSize = 144;  // limit 130: reached after two replacements
     uint32_t average = 60;
     Rendered rendered = Render(text, storageSize, options, &average);
@@ -256,7 +256,7 @@ TEST_F(Html, StoppingBelowTheLimitLeavesTheRestUnrendered) {
 
 // The rendering pass says how it ended instead of printing: where the rendered text and
 // the text behind it end, and which of the internal errors that shows.
-TEST_F(Html, RenderingPassTellsWhereItEnded) {
+TEST_F(HTML, RenderingPassTellsWhereItEnded) {
     struct Case {
         const char* label;
         std::string text;
@@ -285,10 +285,10 @@ TEST_F(Html, RenderingPassTellsWhereItEnded) {
          true, true, 984, 984, 940},
     };
     for (const Case& c : cases) {
-        HtmlOptions options{c.keepLayout, false, &c.tab, nullptr, false, 0};
+        HTMLOptions options{c.keepLayout, false, &c.tab, nullptr, false, 0};
         const uint32_t average = 60;
         const Rendered rendered = Render(c.text, c.storageSize, options, &average);
-        const HtmlRendering& pass = rendered.pass;
+        const HTMLRendering& pass = rendered.pass;
         EXPECT_EQ(pass.length, c.length) << c.label;
         EXPECT_EQ(rendered.text.size(), c.length) << c.label;
         EXPECT_EQ(pass.complete, c.complete) << c.label;
@@ -302,9 +302,9 @@ TEST_F(Html, RenderingPassTellsWhereItEnded) {
 }
 
 // The whole conversion prints what the rendering pass tells of its internal errors.
-TEST_F(Html, ConversionPrintsTheInternalErrors) {
+TEST_F(HTML, ConversionPrintsTheInternalErrors) {
     int32_t tab = 24;
-    HtmlOptions options{true, false, &tab, nullptr, false, 0};
+    HTMLOptions options{true, false, &tab, nullptr, false, 0};
     testing::internal::CaptureStdout();
     const Rendered rendered = Render(std::string(900, 'a') + "\t", 1024, options, nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -325,7 +325,7 @@ TEST_F(Html, ConversionPrintsTheInternalErrors) {
 // at every place in a block, behind ASCII, Cyrillic, Chinese and text cut inside a
 // character. Every byte value is tried alone as well, so that a byte that the rules act
 // on cannot be missing from the run's checks.
-TEST_F(Html, PlainRunsEndWhereverTheBlocksFall) {
+TEST_F(HTML, PlainRunsEndWhereverTheBlocksFall) {
     const std::string fillers[] = {"ab, cd. ", "\xD0\xB0\xD0\xB1 \xD0\xB2",
                                    "\xE4\xB8\xAD\xE6\x96\x87"};
     std::vector<std::string> stops = {
@@ -345,7 +345,7 @@ TEST_F(Html, PlainRunsEndWhereverTheBlocksFall) {
                 for (bool keepLayout : {false, true}) {
                     int32_t tab = 4;
                     uint32_t average = 20;
-                    HtmlOptions options{keepLayout, false, &tab, nullptr, false, 0};
+                    HTMLOptions options{keepLayout, false, &tab, nullptr, false, 0};
                     Rendered rendered = Render(text, storageSize, options, &average);
                     ReferenceRendering reference =
                         RenderInPlace(text, storageSize, 4, average, keepLayout, false);
@@ -361,7 +361,7 @@ TEST_F(Html, PlainRunsEndWhereverTheBlocksFall) {
 // The measuring pass reads whole characters without the library: texts of marks behind
 // letters, ASCII and other marks, damaged sequences and stray trail bytes must measure as
 // they do one character at a time.
-TEST_F(Html, MeasuringPassEqualsReadingEachCharacter) {
+TEST_F(HTML, MeasuringPassEqualsReadingEachCharacter) {
     const std::string pieces[] = {"\t",
                                   "\n",
                                   "a",
@@ -400,7 +400,7 @@ TEST_F(Html, MeasuringPassEqualsReadingEachCharacter) {
 // The measuring pass counts blocks of sixteen bytes at once where they hold no mark: what
 // needs a closer look must get it at every place in a block, behind ASCII, letters of
 // scripts without marks, and text cut inside a character.
-TEST_F(Html, MeasuredBlocksEndWhereverTheyFall) {
+TEST_F(HTML, MeasuredBlocksEndWhereverTheyFall) {
     // Cyrillic, Chinese and Latin-1 letters have lead bytes without marks; Arabic letters
     // share theirs with marks.
     const std::string fillers[] = {"ab, cd. ", "\xD0\xB0\xD0\xB1 \xD0\xB2",
@@ -438,7 +438,7 @@ TEST_F(Html, MeasuredBlocksEndWhereverTheyFall) {
 
 // Texts made mostly of the characters the rules act on, of damaged sequences and of
 // overlong forms, rendered both ways with every option.
-TEST_F(Html, OnePassRenderingEqualsInPlaceRendering) {
+TEST_F(HTML, OnePassRenderingEqualsInPlaceRendering) {
     const std::string pieces[] = {"\t",
                                   "\n",
                                   "\r",
@@ -480,7 +480,7 @@ TEST_F(Html, OnePassRenderingEqualsInPlaceRendering) {
         // Now and then an area so small that the limit is met.
         uint32_t storageSize = random() % 4 == 0 ? n + 7 * 12 + 1 + random() % 64
                                                  : static_cast<uint32_t>(StorageSize(n));
-        HtmlOptions options{keepLayout, htmlSpecial, &tab, nullptr, false, 0};
+        HTMLOptions options{keepLayout, htmlSpecial, &tab, nullptr, false, 0};
         Rendered rendered = Render(text, storageSize, options, &average);
         ReferenceRendering reference = RenderInPlace(text, storageSize, static_cast<uint32_t>(tab),
                                                      average, keepLayout, htmlSpecial);

@@ -1,5 +1,5 @@
 // The ISO-8859 tables against Python's codecs, and the map hooks as the library calls them.
-#include "iso_tables.h"
+#include "tools/transcoder/iso_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "iso_hooks.h"
-#include "open_ovix.h"
 #include "tests/reference/utf8_encode.h"
+#include "tools/pipeline/open_ovix.h"
+#include "tools/transcoder/iso_hooks.h"
 
 namespace {
 

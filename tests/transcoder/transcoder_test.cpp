@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
 const std::string kTranscoder = TRANSCODER_PATH;
 const std::string kBom = "\xEF\xBB\xBF";
-const std::string kUtf16Bom = "\xFF\xFE";
+const std::string kUTF16Bom = "\xFF\xFE";
 const std::string kBadType = "INTYPE / OUTTYPE: bad template\n";
 
 std::string ReadWhole(const std::string& path) {
@@ -66,7 +66,7 @@ TEST_P(TranscoderRun, PrintsWritesAndEndsExactly) {
 const std::string kVerboseAscii =
     "Source file \"src\" was encoded using \"ASCII by guessing\" encoding scheme!\n"
     "Successful transcoding of input file.\n";
-const std::string kUtf8Written = "Successful transcoding UTF-8 to UTF-8 ?!?!\n";
+const std::string kUTF8Written = "Successful transcoding UTF-8 to UTF-8 ?!?!\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, TranscoderRun,
@@ -91,46 +91,46 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Sources, TranscoderRun,
     ::testing::Values(
-        RunCase{"VerboseAscii", "plain\n", {"VERBOSE"}, kVerboseAscii + kUtf8Written, 0, "plain\n"},
+        RunCase{"VerboseAscii", "plain\n", {"VERBOSE"}, kVerboseAscii + kUTF8Written, 0, "plain\n"},
         RunCase{"VerboseLatin1",
                 "caf\xE9",
                 {"VERBOSE"},
                 "Source file \"src\" was encoded using \"LATIN-1 by guessing\" encoding scheme!\n"
                 "Transcoding Latin-1 to UTF-8.\n"
                 "Successful transcoding of input file.\n" +
-                    kUtf8Written,
+                    kUTF8Written,
                 0,
                 "caf\xC3\xA9"},
-        RunCase{"Utf8MarkIsDropped",
+        RunCase{"UTF8MarkIsDropped",
                 kBom + "\xC3\xA9",
                 {"VERBOSE"},
                 "Source file \"src\" was encoded using \"UTF-8\" encoding scheme!\n"
                 "Stripping BOM from source file\n"
                 "Successful transcoding of input file.\n" +
-                    kUtf8Written,
+                    kUTF8Written,
                 0,
                 "\xC3\xA9"},
-        RunCase{"Utf16WithOddTail",
-                kUtf16Bom + std::string("A\0\xAC\x20", 4) + "B",
+        RunCase{"UTF16WithOddTail",
+                kUTF16Bom + std::string("A\0\xAC\x20", 4) + "B",
                 {},
                 "",
                 0,
                 "A\xE2\x82\xAC"},
-        RunCase{"Utf32WithOddTail",
+        RunCase{"UTF32WithOddTail",
                 std::string("\xFF\xFE\0\0A\0\0\0", 8) + "BB",
                 {"VERBOSE"},
                 "Source file \"src\" was encoded using \"UTF-32 LE (Intel/AMD)\" encoding scheme!\n"
                 "Stripping BOM from source file\n"
                 "Transcoding UTF-32 to UTF-8.\n"
                 "Successful transcoding of input file.\n" +
-                    kUtf8Written,
+                    kUTF8Written,
                 0,
                 "A"},
         RunCase{
-            "Utf16BigEndian", std::string("\xFE\xFF\0A\x20\xAC", 6), {}, "", 0, "A\xE2\x82\xAC"},
+            "UTF16BigEndian", std::string("\xFE\xFF\0A\x20\xAC", 6), {}, "", 0, "A\xE2\x82\xAC"},
         // A lone high surrogate would end the conversion early: the rest is not lost quietly.
         RunCase{"LoneSurrogateFails",
-                kUtf16Bom + std::string("A\0\0\xD8"
+                kUTF16Bom + std::string("A\0\0\xD8"
                                         "B\0",
                                         6),
                 {},
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Unable to read in file \"src\" - file is not an object\n",
                 10,
                 std::nullopt},
-        RunCase{"UnknownBytesPassInUtf8Mode", "\xC3\xA9\xFF\x80", {}, "", 0, "\xC3\xA9\xFF\x80"}));
+        RunCase{"UnknownBytesPassInUTF8Mode", "\xC3\xA9\xFF\x80", {}, "", 0, "\xC3\xA9\xFF\x80"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SingleByteSources, TranscoderRun,
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Successful transcoding UTF-8 to Latin-1!\n",
                 0,
                 "caf\xC3\xA9"},
-        RunCase{"SbcsLeavesMarkedUtf8Alone", kBom + "\xC3\xA9", {"SBCS"}, "", 0, "\xC3\xA9"},
+        RunCase{"SbcsLeavesMarkedUTF8Alone", kBom + "\xC3\xA9", {"SBCS"}, "", 0, "\xC3\xA9"},
         RunCase{"InTypeWithoutSbcsGivesNoWarning",
                 "\xC3\xA9",
                 {"INTYPE=ISO-8859-1"},
@@ -180,19 +180,19 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "\xC3\x83\xC2\xA9"},
         // INTYPE reads a marked UTF-16 text, mark dropped and units swapped, as bytes.
-        RunCase{"InTypeOnUtf16",
-                kUtf16Bom + std::string("A\0\xA1\0", 4),
+        RunCase{"InTypeOnUTF16",
+                kUTF16Bom + std::string("A\0\xA1\0", 4),
                 {"INTYPE=ISO-8859-2"},
                 "",
                 0,
                 std::string("A\0\xC4\x84\0", 5)},
-        RunCase{"InTypeOnMarkedUtf8",
+        RunCase{"InTypeOnMarkedUTF8",
                 kBom + "\xC3\xA9",
                 {"INTYPE=ISO-8859-1"},
                 "",
                 0,
                 "\xC3\x83\xC2\xA9"},
-        RunCase{"InTypeOnUtf32",
+        RunCase{"InTypeOnUTF32",
                 std::string("\xFF\xFE\0\0A\0\0\0\xA9\0\0\0", 12),
                 {"INTYPE=ISO-8859-1"},
                 "",
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "European) identity for source!\n"
                 "Transcoding ISO-8859-15 (Extended Western European) to UTF-8.\n"
                 "Successful transcoding of input file.\n" +
-                    kUtf8Written,
+                    kUTF8Written,
                 0,
                 "\xE2\x82\xAC\xC5\x92\xE2\x82\xAC\xC5\x92"},
         RunCase{"Iso885915Out",
@@ -235,27 +235,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "Successful transcoding UTF-8 to ISO-8859-1 (Western European)!\n",
                 0,
                 "#!"},
-        RunCase{"Utf8WinsOverOutType",
+        RunCase{"UTF8WinsOverOutType",
                 "\xE2\x82\xAC",
                 {"UTF8", "OUTTYPE=ISO-8859-15"},
                 "",
                 0,
                 "\xE2\x82\xAC"},
-        RunCase{"Latin1WinsOverUtf16", "caf\xC3\xA9", {"UTF16", "LATIN1"}, "", 0, "caf\xE9"},
-        RunCase{"Utf16",
+        RunCase{"Latin1WinsOverUTF16", "caf\xC3\xA9", {"UTF16", "LATIN1"}, "", 0, "caf\xE9"},
+        RunCase{"UTF16",
                 "A\xE2\x82\xAC\xF0\x9F\x98\x80",
                 {"UTF-16", "VERBOSE"},
                 "Source file \"src\" was encoded using \"UTF-8 by guessing\" encoding scheme!\n"
                 "Successful transcoding of input file.\n"
                 "Successful transcoding UTF-8 to UTF-16!\n",
                 0,
-                kUtf16Bom + std::string("A\0\xAC\x20\x3D\xD8\x00\xDE", 8)},
-        RunCase{"UnknownTextStopsInUtf16",
+                kUTF16Bom + std::string("A\0\xAC\x20\x3D\xD8\x00\xDE", 8)},
+        RunCase{"UnknownTextStopsInUTF16",
                 "ab\xFF",
                 {"UTF16"},
                 "Error transcoding UTF-8 to UTF-16!\n",
                 10,
-                kUtf16Bom},
+                kUTF16Bom},
         RunCase{"UnknownTextStopsInLatin1",
                 "ab\xFF",
                 {"LATIN1"},
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ""}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Html, TranscoderRun,
+    HTML, TranscoderRun,
     ::testing::Values(
         RunCase{"Entities", "a<b & \"c\"\n", {"HTML"}, "", 0, "a&lt;b &amp; &quot;c&quot;<br>\n"},
         RunCase{"QuotesAsBold", "say \"hi\" now", {"S"}, "", 0, "say <b>hi</b> now"},
@@ -274,22 +274,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 0,
                 "a &nbsp; b<br>\n&nbsp; &nbsp; c"},
-        RunCase{"VerboseHtml",
+        RunCase{"VerboseHTML",
                 std::string(80, 'x') + "\r\nend",
                 {"HTML", "VERBOSE", "L", "70"},
                 kVerboseAscii +
                     "Original file size: 85 bytes, new size for storage: 1024 bytes.\n"
                     "Tab interpreted as amount of 4 spaces.\n"
                     "Average line length in source file: 40 columns.\n" +
-                    kUtf8Written,
+                    kUTF8Written,
                 0,
                 std::string(80, 'x') + " end"},
-        RunCase{"HtmlAsUtf16",
+        RunCase{"HTMLAsUTF16",
                 "<",
                 {"HTML", "UTF16"},
                 "",
                 0,
-                kUtf16Bom + std::string("&\0l\0t\0;\0", 8)}));
+                kUTF16Bom + std::string("&\0l\0t\0;\0", 8)}));
 
 TEST(Transcoder, WithoutArgumentsItShowsUsageAndHelp) {
     ProgramRun run = RunProgram(kTranscoder, {});
@@ -433,7 +433,7 @@ TEST_P(OutOfMemory, SaysSoAndFails) {
 }
 
 const std::string kNoSource = "Unable to read in file \"src\" - not enough memory\n";
-const std::string kNoHtmlStorage =
+const std::string kNoHTMLStorage =
     "Cannot allocate 1024 bytes of RAM!\nTerminating.\n"
     "An error occurred during converting source to HTML!\nTerminating.\n";
 
@@ -449,8 +449,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "No success upon transcoding input file!\n"
                         "Error transcoding source file \"src\" to UTF-8!\nTerminating.\n",
                         10},
-        OutOfMemoryCase{"HtmlStorage", "text", {"HTML"}, 3, kNoHtmlStorage, 10},
-        OutOfMemoryCase{"HtmlStorageAfterConversion", "caf\xE9", {"HTML"}, 4, kNoHtmlStorage, 10},
+        OutOfMemoryCase{"HTMLStorage", "text", {"HTML"}, 3, kNoHTMLStorage, 10},
+        OutOfMemoryCase{"HTMLStorageAfterConversion", "caf\xE9", {"HTML"}, 4, kNoHTMLStorage, 10},
         OutOfMemoryCase{"UTF16WorkArea",
                         "text",
                         {"UTF16"},

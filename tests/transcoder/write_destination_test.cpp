@@ -1,5 +1,5 @@
 // Writing the destination: the file's bytes and everything printed, compared exactly.
-#include "write_destination.h"
+#include "tools/transcoder/write_destination.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,12 +14,12 @@
 #include <iterator>
 #include <string>
 
-#include "dos.h"
-#include "iso_hooks.h"
-#include "iso_tables.h"
-#include "open_ovix.h"
-#include "run_program.h"
-#include "text_buffer.h"
+#include "platform/dos/dos.h"
+#include "tests/support/run_program.h"
+#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/text_buffer.h"
+#include "tools/transcoder/iso_hooks.h"
+#include "tools/transcoder/iso_tables.h"
 
 namespace {
 

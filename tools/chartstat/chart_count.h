@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
 
 // One entry per chart the library knows, indexed by the chart number.
 constexpr uint32_t kChartCount = OVIX_CODE_CHART_COUNT;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "chart_count.h"
+#include "tools/chartstat/chart_count.h"
 
 // Bytes of UTF-8 that the library decodes in one call, at most; the code points land in
 // a work buffer on the stack of one 32-bit unit per byte.

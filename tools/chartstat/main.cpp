@@ -1,12 +1,12 @@
 // ChartStat: how many of a file's code points fall into each Unicode code chart.
-#include "chart_count.h"
-#include "count_charts.h"
-#include "dos.h"
-#include "dos_print.hpp"
-#include "exec.h"
-#include "load_file.h"
-#include "make_utf8.h"
-#include "open_ovix.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_print.hpp"
+#include "platform/exec/exec.h"
+#include "tools/chartstat/chart_count.h"
+#include "tools/chartstat/count_charts.h"
+#include "tools/pipeline/load_file.h"
+#include "tools/pipeline/make_utf8.h"
+#include "tools/pipeline/open_ovix.h"
 
 namespace {
 

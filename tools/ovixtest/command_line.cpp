@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "tools/ovixtest/command_line.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #ifndef OVIXTEST_COMMAND_LINE_H
 #define OVIXTEST_COMMAND_LINE_H
 
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
 
 enum class OutputFormat { kNone = 0, kUTF8 = 1, kUTF16 = 2, kUTF32 = 3 };
 

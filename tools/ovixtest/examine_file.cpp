@@ -1,11 +1,11 @@
-#include "examine_file.h"
+#include "tools/ovixtest/examine_file.h"
 
 #include <cstring>
 
-#include "dos_print.hpp"
-#include "encoding_names.h"
-#include "load_file.h"
-#include "write_converted.h"
+#include "platform/dos/dos_print.hpp"
+#include "tools/ovixtest/write_converted.h"
+#include "tools/pipeline/encoding_names.h"
+#include "tools/pipeline/load_file.h"
 
 namespace {
 

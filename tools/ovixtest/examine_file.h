@@ -3,9 +3,9 @@
 #ifndef OVIXTEST_EXAMINE_FILE_H
 #define OVIXTEST_EXAMINE_FILE_H
 
-#include "command_line.h"
-#include "ovix_interface.h"
-#include "work_buffers.h"
+#include "library/frame/ovix_interface.h"
+#include "tools/ovixtest/command_line.h"
+#include "tools/ovixtest/work_buffers.h"
 
 // Reports everything it finds itself; nothing of it changes the program's result.
 void ExamineFile(struct OvixIFace* ovix, const Request& request, WorkBuffers* work);

@@ -1,9 +1,9 @@
-#include "fixed_tests.h"
+#include "tools/ovixtest/fixed_tests.h"
 
 #include <bit>
 #include <cstring>
 
-#include "dos_print.hpp"
+#include "platform/dos/dos_print.hpp"
 
 namespace {
 

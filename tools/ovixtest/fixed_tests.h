@@ -2,8 +2,8 @@
 #ifndef OVIXTEST_FIXED_TESTS_H
 #define OVIXTEST_FIXED_TESTS_H
 
-#include "ovix_interface.h"
-#include "work_buffers.h"
+#include "library/frame/ovix_interface.h"
+#include "tools/ovixtest/work_buffers.h"
 
 // Leaves the buffers as the last test used them.
 void RunFixedTests(struct OvixIFace* ovix, struct Hook* mapCharHook, WorkBuffers* work);

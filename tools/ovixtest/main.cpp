@@ -1,11 +1,11 @@
 // OvixTest: calls the library on built-in text and prints what it answers, then
 // examines, lists or converts a file named on the command line.
-#include "dos.h"
-#include "examine_file.h"
-#include "fixed_tests.h"
-#include "map_char_hook.h"
-#include "open_ovix.h"
-#include "usage.h"
+#include "platform/dos/dos.h"
+#include "tools/ovixtest/examine_file.h"
+#include "tools/ovixtest/fixed_tests.h"
+#include "tools/ovixtest/map_char_hook.h"
+#include "tools/ovixtest/usage.h"
+#include "tools/pipeline/open_ovix.h"
 
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);

@@ -1,6 +1,6 @@
-#include "map_char_hook.h"
+#include "tools/ovixtest/map_char_hook.h"
 
-#include "dos_print.hpp"
+#include "platform/dos/dos_print.hpp"
 
 void InitMapCharHook(struct Hook* hook, HookEntry entry) {
     hook->h_MinNode.mln_Succ = nullptr;

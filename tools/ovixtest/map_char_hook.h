@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 
 using HookEntry = uint32_t (*)(struct Hook* hook, void* object, void* message);
 

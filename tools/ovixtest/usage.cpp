@@ -1,6 +1,6 @@
-#include "usage.h"
+#include "tools/ovixtest/usage.h"
 
-#include "dos_print.hpp"
+#include "platform/dos/dos_print.hpp"
 
 void PrintUsage() {
     Printf(

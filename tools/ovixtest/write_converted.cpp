@@ -1,10 +1,10 @@
-#include "write_converted.h"
+#include "tools/ovixtest/write_converted.h"
 
 #include <algorithm>
 
-#include "dos.h"
-#include "dos_print.hpp"
-#include "utf8_chunks.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_print.hpp"
+#include "tools/pipeline/utf8_chunks.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ bool UTF8ToUTF16(struct OvixIFace* ovix, const SourceText& text, Destination* ou
     const auto* position = reinterpret_cast<const char*>(text.start);
     const char* end = position + text.length;
     while (position < end) {
-        const char* chunkEnd = Utf8ChunkEnd(ovix, position, end, kUTF8Chunk);
+        const char* chunkEnd = UTF8ChunkEnd(ovix, position, end, kUTF8Chunk);
         const char* next = position;
         int32_t written =
             ovix->UTF8ToUTF16(ovix, position, static_cast<uint32_t>(chunkEnd - position),

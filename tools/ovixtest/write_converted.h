@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "command_line.h"
-#include "ovix_interface.h"
-#include "work_buffers.h"
+#include "library/frame/ovix_interface.h"
+#include "tools/ovixtest/command_line.h"
+#include "tools/ovixtest/work_buffers.h"
 
 // A file's text behind its byte order mark, 16- and 32-bit units in the machine's order,
 // with zero bytes after it.

@@ -1,4 +1,4 @@
-#include "encoding_names.h"
+#include "tools/pipeline/encoding_names.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #ifndef PIPELINE_ENCODING_NAMES_H
 #define PIPELINE_ENCODING_NAMES_H
 
-#include "ovix.h"
+#include "library/frame/ovix.h"
 
 // The display name of an EncodingId; "unknown" for values beyond the last.
 const char* EncodingName(EncodingId encoding);

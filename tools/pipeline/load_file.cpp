@@ -1,8 +1,8 @@
 // Reading a whole file into memory through the DOS services.
-#include "load_file.h"
+#include "tools/pipeline/load_file.h"
 
-#include "dos.h"
-#include "exec.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/exec.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "text_buffer.h"
+#include "tools/pipeline/text_buffer.h"
 
 // Reads the whole file into a zero-filled buffer with at least 4 zero bytes behind the
 // data; 0, or an AmigaDOS error number: the lock's or the open's code, 103 no memory,

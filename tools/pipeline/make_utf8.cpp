@@ -1,9 +1,9 @@
 // Bringing a file's text of any detected encoding to UTF-8.
-#include "make_utf8.h"
+#include "tools/pipeline/make_utf8.h"
 
 #include <cstring>
 
-#include "dos_print.hpp"
+#include "platform/dos/dos_print.hpp"
 
 namespace {
 
@@ -13,7 +13,7 @@ bool HasByteOrderMark(EncodingId encoding) {
 
 // UTF-16 and single-byte text grow into a new buffer; its length, or -1.
 int32_t ConvertIntoNewBuffer(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
-                             const Utf8Options& options) {
+                             const UTF8Options& options) {
     uint64_t growth = encoding == ENC_LATIN1_GUESSED ? options.latin1Growth : 2;
     uint64_t capacity = RoundUp(growth * buffer->size + kTrailingZeros, 1024);
     // The zero bytes behind the text fit even when the conversion fills the capacity.
@@ -47,7 +47,7 @@ int32_t ConvertIntoNewBuffer(struct OvixIFace* ovix, TextBuffer* buffer, Encodin
 }
 
 // UTF-8 is never longer than UTF-32, so the text converts where it stands.
-int32_t ConvertInPlace(struct OvixIFace* ovix, TextBuffer* buffer, const Utf8Options& options) {
+int32_t ConvertInPlace(struct OvixIFace* ovix, TextBuffer* buffer, const UTF8Options& options) {
     if (options.verbose) Printf("Transcoding UTF-32 to UTF-8.\n");
     auto* values = reinterpret_cast<const uint32_t*>(buffer->text);
     return ovix->UTF32ToUTF8(ovix, values, buffer->size / 4, reinterpret_cast<char*>(buffer->text),
@@ -67,7 +67,7 @@ void RemoveByteOrderMark(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId 
 }
 
 uint32_t MakeUTF8(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
-                  const Utf8Options& options) {
+                  const UTF8Options& options) {
     int32_t length = static_cast<int32_t>(buffer->size);
     switch (encoding) {
         case ENC_UTF16LE:

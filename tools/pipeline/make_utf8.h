@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
-#include "ovix_interface.h"
-#include "text_buffer.h"
+#include "library/frame/ovix_interface.h"
+#include "tools/pipeline/text_buffer.h"
 
 // Drops the byte order mark of an encoding that has one and brings 16- and 32-bit
 // units into the machine's order.
 void RemoveByteOrderMark(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding);
 
 // How a program wants its single-byte text read, and whether it tells what it does.
-struct Utf8Options {
+struct UTF8Options {
     struct Hook* latin1Hook = nullptr;   // maps bytes of 0x80 and above; none: Latin-1
     uint32_t latin1Growth = 2;           // room in UTF-8 bytes per single byte
     const char* latin1Name = "Latin-1";  // the single-byte encoding, in progress messages
@@ -22,6 +22,6 @@ struct Utf8Options {
 // and puts 4 zero bytes behind it; the length of the UTF-8 text, or 0 when the
 // conversion failed ("No success upon transcoding input file!") or left nothing.
 uint32_t MakeUTF8(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
-                  const Utf8Options& options = {});
+                  const UTF8Options& options = {});
 
 #endif

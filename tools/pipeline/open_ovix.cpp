@@ -1,7 +1,7 @@
-#include "open_ovix.h"
+#include "tools/pipeline/open_ovix.h"
 
-#include "dos_print.hpp"
-#include "exec.h"
+#include "platform/dos/dos_print.hpp"
+#include "platform/exec/exec.h"
 
 bool OpenOvix(uint32_t version, OvixHandle* handle) {
     *handle = OvixHandle{};

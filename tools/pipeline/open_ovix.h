@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
 
 struct OvixHandle {
     struct Library* library;

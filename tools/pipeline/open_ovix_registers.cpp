@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dos_print.hpp"
-#include "exec.h"
-#include "open_ovix.h"
-#include "ovix_registers.h"
+#include "library/frame/ovix_registers.h"
+#include "platform/dos/dos_print.hpp"
+#include "platform/exec/exec.h"
+#include "tools/pipeline/open_ovix.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "text_buffer.h"
+#include "tools/pipeline/text_buffer.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
-#include "exec.h"
+#include "platform/exec/exec.h"
 
 namespace {
 

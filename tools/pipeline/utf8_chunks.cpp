@@ -1,6 +1,6 @@
-#include "utf8_chunks.h"
+#include "tools/pipeline/utf8_chunks.h"
 
-const char* Utf8ChunkEnd(struct OvixIFace* ovix, const char* position, const char* end,
+const char* UTF8ChunkEnd(struct OvixIFace* ovix, const char* position, const char* end,
                          uint32_t limit) {
     if (end - position <= static_cast<long>(limit)) return end;
     const char* cut = position + limit;

@@ -75,7 +75,7 @@ class Renderer {
 public:
     Renderer(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
              uint32_t storageSize, uint32_t tabWidth, uint32_t averageLineLength,
-             const HtmlOptions& options)
+             const HTMLOptions& options)
         : ovix_(ovix),
           source_(text),
           sourceEnd_(text + n),
@@ -86,7 +86,7 @@ public:
           average_(averageLineLength),
           options_(options) {}
 
-    HtmlRendering Render() {
+    HTMLRendering Render() {
         while (source_ < sourceEnd_ && End() < limit_) {
             if (!CopyPlainRun()) Step();
         }
@@ -287,8 +287,8 @@ private:
 
     // Where the rendering stands at its end, and what is wrong there; a text whose end
     // passed the limit is cut before it.
-    HtmlRendering Check(bool complete) {
-        HtmlRendering rendering{};
+    HTMLRendering Check(bool complete) {
+        HTMLRendering rendering{};
         rendering.complete = complete;
         rendering.position = Position();
         rendering.end = End();
@@ -311,14 +311,14 @@ private:
     uint32_t limit_;
     uint32_t tabWidth_;
     uint32_t average_;
-    const HtmlOptions& options_;
+    const HTMLOptions& options_;
     uint32_t column_ = 0;
     bool quoteOpen_ = false;
 };
 
 // The internal errors that a rendering ended with, each followed by a pause to read it.
 // Addresses are offsets from the start of the storage area.
-void ReportInternalErrors(const HtmlRendering& rendering, uint32_t storageSize, int32_t pause) {
+void ReportInternalErrors(const HTMLRendering& rendering, uint32_t storageSize, int32_t pause) {
     if (rendering.endPastLimit) {
         Printf(
             "Internal error - Storage size too small! curr = 0x%08lX, stop = 0x%08lX, "
@@ -368,21 +368,21 @@ TextBuffer AllocateStorage(uint64_t storageSize) {
     return AllocateText(storageSize + kStorageSlack);
 }
 
-HtmlRendering RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
+HTMLRendering RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
                          uint32_t storageSize, uint32_t tabWidth, uint32_t averageLineLength,
-                         const HtmlOptions& options) {
+                         const HTMLOptions& options) {
     Renderer renderer(ovix, text, n, storage, storageSize, tabWidth, averageLineLength, options);
     return renderer.Render();
 }
 
 uint32_t ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
-                       uint32_t storageSize, const HtmlOptions& options, bool* complete) {
+                       uint32_t storageSize, const HTMLOptions& options, bool* complete) {
     uint32_t tabWidth = TabWidth(options.tab);
     if (options.verbose) Printf("Tab interpreted as amount of %ld spaces.\n", tabWidth);
     uint32_t average =
         AverageLineLength(ovix, text, n, tabWidth, MinLineLength(options.lineLength));
     if (options.verbose) Printf("Average line length in source file: %lu columns.\n", average);
-    const HtmlRendering rendering =
+    const HTMLRendering rendering =
         RenderHTML(ovix, text, n, storage, storageSize, tabWidth, average, options);
     ReportInternalErrors(rendering, storageSize, options.errorPause);
     *complete = rendering.complete;

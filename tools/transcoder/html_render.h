@@ -11,7 +11,7 @@
 #include "library/frame/ovix_interface.h"
 #include "tools/pipeline/text_buffer.h"
 
-struct HtmlOptions {
+struct HTMLOptions {
     bool keepLayout;            // KEEPLAYOUT: every line end, space and tab kept
     bool htmlSpecial;           // HTMLSPECIAL: double quotes become alternating bold tags
     const int32_t* tab;         // TAB, or null
@@ -51,11 +51,11 @@ uint32_t AverageLineLength(struct OvixIFace* ovix, const uint8_t* text, uint32_t
 // internal errors that the rendering pass ends with are printed here, each followed by
 // the options' pause.
 uint32_t ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
-                       uint32_t storageSize, const HtmlOptions& options, bool* complete);
+                       uint32_t storageSize, const HTMLOptions& options, bool* complete);
 
 // How a rendering pass ended, with the internal errors it found at its end, which its
 // caller reports. Offsets are from the start of the storage area.
-struct HtmlRendering {
+struct HTMLRendering {
     uint32_t length;         // the rendered text's, with a zero byte behind it
     bool complete;           // the whole text was rendered within the limit
     bool endPastLimit;       // the text grew past the limit and was cut before it
@@ -68,8 +68,8 @@ struct HtmlRendering {
 };
 
 // The rendering pass alone, with the average line length known; prints nothing.
-HtmlRendering RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
+HTMLRendering RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
                          uint32_t storageSize, uint32_t tabWidth, uint32_t averageLineLength,
-                         const HtmlOptions& options);
+                         const HTMLOptions& options);
 
 #endif

@@ -1,4 +1,4 @@
-#include "iso_hooks.h"
+#include "tools/transcoder/iso_hooks.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "iso_tables.h"
-#include "ovix.h"
+#include "library/frame/ovix.h"
+#include "tools/transcoder/iso_tables.h"
 
 // What a map hook reads; the hook's h_Data points at one (caller-owned), so the map
 // functions keep no state and there is no global state.

@@ -1,4 +1,4 @@
-#include "iso_tables.h"
+#include "tools/transcoder/iso_tables.h"
 
 namespace {
 

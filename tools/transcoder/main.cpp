@@ -1,17 +1,17 @@
 // Transcoder: converts a text file of any detected encoding, or of a declared ISO-8859
 // part, to UTF-8, UTF-16, Latin-1 or an ISO-8859 part, optionally as HTML text.
-#include "dos.h"
-#include "dos_print.hpp"
-#include "encoding_names.h"
-#include "exec.h"
-#include "help_text.h"
-#include "html_render.h"
-#include "iso_tables.h"
-#include "load_file.h"
-#include "make_utf8.h"
-#include "open_ovix.h"
-#include "transcoder_args.h"
-#include "write_destination.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_print.hpp"
+#include "platform/exec/exec.h"
+#include "tools/pipeline/encoding_names.h"
+#include "tools/pipeline/load_file.h"
+#include "tools/pipeline/make_utf8.h"
+#include "tools/pipeline/open_ovix.h"
+#include "tools/transcoder/help_text.h"
+#include "tools/transcoder/html_render.h"
+#include "tools/transcoder/iso_tables.h"
+#include "tools/transcoder/transcoder_args.h"
+#include "tools/transcoder/write_destination.h"
 
 // The version string that the system's version command finds in the binary.
 extern "C" __attribute__((used)) const char kTranscoderVersion[] =
@@ -70,7 +70,7 @@ EncodingId ClassifySource(struct OvixIFace* ovix, const TranscoderArgs& args,
 // Converts the text to UTF-8; false after saying that it failed.
 bool TranscodeToUTF8(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSettings* iso,
                      TextBuffer* buffer, EncodingId type) {
-    Utf8Options options;
+    UTF8Options options;
     options.latin1Hook = iso->InputHook();
     // A character of another ISO part can take three UTF-8 bytes.
     options.latin1Growth = iso->inputIsoPart >= 2 ? 4 : 2;
@@ -97,7 +97,7 @@ Rendering RenderAsHTML(struct OvixIFace* ovix, const TranscoderArgs& args, TextB
     if (storage.block == nullptr) {
         Printf("Cannot allocate %lu bytes of RAM!\nTerminating.\n", storageSize);
     } else {
-        HtmlOptions options{args.On(kKeepLayout),     args.On(kHtmlSpecial), args.Number(kTab),
+        HTMLOptions options{args.On(kKeepLayout),     args.On(kHTMLSpecial), args.Number(kTab),
                             args.Number(kLineLength), args.On(kVerbose),     kErrorPause};
         size = ConvertToHTML(ovix, buffer->text, buffer->size, storage.text,
                              static_cast<uint32_t>(storageSize), options, &complete);
@@ -117,11 +117,11 @@ int Transcode(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSettings* i
     EncodingId type = ClassifySource(ovix, args, *iso, &buffer);
     bool written = false;
     if (TranscodeToUTF8(ovix, args, iso, &buffer, type)) {
-        bool html = args.On(kHtml) || args.On(kHtmlSpecial) || args.On(kKeepLayout);
+        bool html = args.On(kHTML) || args.On(kHTMLSpecial) || args.On(kKeepLayout);
         Rendering rendering = html ? RenderAsHTML(ovix, args, &buffer) : Rendering::kWhole;
         if (rendering != Rendering::kFailed) {
-            DestinationSettings destination{args.Text(kTo),   args.On(kUtf8),     args.On(kLatin1),
-                                            args.On(kUtf16),  iso->outputIsoPart, iso->OutputHook(),
+            DestinationSettings destination{args.Text(kTo),   args.On(kUTF8),     args.On(kLatin1),
+                                            args.On(kUTF16),  iso->outputIsoPart, iso->OutputHook(),
                                             args.On(kVerbose)};
             // A text cut at the storage limit is still written, but the run has failed.
             written = WriteDestination(ovix, destination,

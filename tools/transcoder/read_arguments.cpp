@@ -1,9 +1,9 @@
 // The command line: the template, the break check and the ISO-8859 parts.
 #include <cstring>
 
-#include "dos.h"
-#include "iso_tables.h"
-#include "transcoder_args.h"
+#include "platform/dos/dos.h"
+#include "tools/transcoder/iso_tables.h"
+#include "tools/transcoder/transcoder_args.h"
 
 namespace {
 

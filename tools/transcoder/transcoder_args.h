@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "dos.h"
-#include "iso_hooks.h"
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
+#include "platform/dos/dos.h"
+#include "tools/transcoder/iso_hooks.h"
 
 constexpr const char* kTranscoderTemplate =
     "FROM/A,TO/A,LATIN1=LATIN-1/S,UTF8=UTF-8/S,UTF16=UTF-16/S,HTML/S,S=HTMLSPECIAL/S,"
@@ -17,10 +17,10 @@ enum ArgSlot {
     kFrom,
     kTo,
     kLatin1,
-    kUtf8,
-    kUtf16,
-    kHtml,
-    kHtmlSpecial,
+    kUTF8,
+    kUTF16,
+    kHTML,
+    kHTMLSpecial,
     kKeepLayout,
     kTab,
     kLineLength,

@@ -1,12 +1,12 @@
-#include "write_destination.h"
+#include "tools/transcoder/write_destination.h"
 
 #include <cstring>
 
-#include "dos.h"
-#include "dos_print.hpp"
-#include "exec.h"
-#include "iso_tables.h"
-#include "utf8_chunks.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_print.hpp"
+#include "platform/exec/exec.h"
+#include "tools/pipeline/utf8_chunks.h"
+#include "tools/transcoder/iso_tables.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void WriteUTF8(struct OvixIFace* ovix, BPTR file, const DestinationSettings& set
     const char* batch = text;
     bool writing = true;
     for (const char* position = text; writing && position < end;) {
-        const char* next = Utf8ChunkEnd(ovix, position, end, kByteChunk);
+        const char* next = UTF8ChunkEnd(ovix, position, end, kByteChunk);
         if (next - batch > static_cast<long>(kBatchBytes)) {
             writing = WriteBlock(file, batch, static_cast<uint32_t>(position - batch), progress);
             batch = position;
@@ -115,7 +115,7 @@ void WriteSingleByte(struct OvixIFace* ovix, BPTR file, const DestinationSetting
         uint8_t* work = NextWorkArea(&batch, progress);
         if (work == nullptr) break;
         const auto size =
-            static_cast<uint32_t>(Utf8ChunkEnd(ovix, position, end, kByteChunk) - position);
+            static_cast<uint32_t>(UTF8ChunkEnd(ovix, position, end, kByteChunk) - position);
         const int32_t converted =
             ovix->UTF8ToLatin1(ovix, position, size, work, kWorkAreaBytes, hook);
         position += size;
@@ -153,7 +153,7 @@ void WriteUTF16(struct OvixIFace* ovix, BPTR file, const DestinationSettings& se
         uint8_t* work = NextWorkArea(&batch, progress);
         if (work == nullptr) break;
         const auto size =
-            static_cast<uint32_t>(Utf8ChunkEnd(ovix, position, end, kUTF16Chunk) - position);
+            static_cast<uint32_t>(UTF8ChunkEnd(ovix, position, end, kUTF16Chunk) - position);
         const char* next = position;
         const int32_t converted = ovix->UTF8ToUTF16(
             ovix, position, size, reinterpret_cast<uint16_t*>(work), kWorkAreaUnits, &next);

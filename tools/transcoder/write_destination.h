@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ovix_interface.h"
+#include "library/frame/ovix_interface.h"
 
 struct DestinationSettings {
     const char* name;         // the TO file name

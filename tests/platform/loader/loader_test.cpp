@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "exec.h"
-#include "platform_test_support.h"
+#include "platform/exec/exec.h"
+#include "tests/platform/platform_test_support.h"
 
 namespace {
 
