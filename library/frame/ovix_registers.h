@@ -28,6 +28,24 @@ OVIX_OPERATIONS(OVIX_SLOT_NUMBER)
 #undef OVIX_SLOT_NUMBER
 }  // namespace ovix_slot
 
+// The list numbers its slots 0, 1, 2, ... in order, and OVIX_OPERATION_COUNT counts
+// them: both are written by hand beside the list, so the build checks them.
+inline constexpr size_t kListedSlots[] = {
+#define OVIX_LISTED_SLOT(slot, result, name, parameters, arguments) slot,
+    OVIX_OPERATIONS(OVIX_LISTED_SLOT)
+#undef OVIX_LISTED_SLOT
+};
+static_assert(std::size(kListedSlots) == OVIX_OPERATION_COUNT,
+              "OVIX_OPERATION_COUNT counts the operations listed");
+
+constexpr bool SlotsNumberedInOrder() {
+    for (size_t i = 0; i < std::size(kListedSlots); ++i) {
+        if (kListedSlots[i] != i) return false;
+    }
+    return true;
+}
+static_assert(SlotsNumberedInOrder(), "the operations list numbers its slots in order");
+
 struct SlotRegisters {
     size_t slot;
     bool served;  // false: the entry answers 0 whatever the registers hold
