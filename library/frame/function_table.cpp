@@ -1,6 +1,7 @@
 // The main interface's entries and the pointer vectors, both in slot order.
 #include "library/frame/function_table.h"
 
+#include "library/frame/exported_names.h"
 #include "library/frame/lifecycle.h"
 #include "library/frame/ovix_interface.h"
 
@@ -24,8 +25,9 @@ uint32_t MainRelease(struct OvixIFace* self) {
 
 #define OVIX_ENTRY_POINTER(slot, result, name, parameters, arguments) \
     reinterpret_cast<void*>(Entry_##name),
+// The vectors hold the exported functions, the addresses a program finds by name.
 #define OVIX_OPERATION_POINTER(slot, result, name, parameters, arguments) \
-    reinterpret_cast<void*>(name),
+    reinterpret_cast<void*>(OvixExported##name),
 
 namespace {
 

@@ -137,8 +137,17 @@ struct BufferRecord {
 
 #include "ovix_operations.h"
 
+#if defined(OVIX_BUILDING_LIBRARY)
+/* Inside the library each operation is defined and called under a hidden symbol of its
+ * own, ovix_own_NAME; the exported NAME only forwards to it (exported_names.cpp). A
+ * program's function of the same name then takes the program's calls, never the
+ * library's calls between its own operations. */
+#define OVIX_DECLARE_OPERATION(slot, result, name, parameters, arguments) \
+    __attribute__((visibility("hidden"))) result name parameters __asm__("ovix_own_" #name);
+#else
 #define OVIX_DECLARE_OPERATION(slot, result, name, parameters, arguments) \
     OVIX_API result name parameters;
+#endif
 OVIX_OPERATIONS(OVIX_DECLARE_OPERATION)
 #undef OVIX_DECLARE_OPERATION
 

@@ -22,3 +22,10 @@ endif()
 if(TARGET frame_tests AND OVIX_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_definitions(frame_tests PRIVATE OVIX_LIBRARY_LACKS_SANITIZER_RUNTIME)
 endif()
+
+# A program with functions of its own under names the library exports: the library's
+# answers must not change with them.
+add_executable(own_operations_consumer ${CMAKE_CURRENT_SOURCE_DIR}/frame/own_operations_consumer.cpp)
+target_link_libraries(own_operations_consumer PRIVATE ovix)
+ovix_warnings(own_operations_consumer)
+add_test(NAME LibraryKeepsItsOwnOperations COMMAND own_operations_consumer)
