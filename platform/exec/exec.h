@@ -190,7 +190,7 @@ void CopyMem(const void* source, void* dest, uint32_t size);
 /* For tests of the out-of-memory paths: the count-th AllocVec or AllocMem from now
  * fails (gives null) and later ones succeed again; 0 fails none. A program run with
  * OVIX_FAIL_ALLOCATION=N in its environment starts as if FailAllocationAfter(N) had been
- * called before its first allocation. */
+ * called before its first allocation, when built with OVIX_TEST_HOOKS (test builds). */
 void FailAllocationAfter(uint32_t count);
 
 #ifdef __cplusplus

@@ -23,7 +23,10 @@ struct alignas(std::max_align_t) VecHeader {
 constexpr int64_t kUnread = -1;
 std::atomic<int64_t> failCountdown{kUnread};
 
+// Read only in builds for the tests: a program a user runs fails no allocation because
+// of a variable in the user's environment.
 int64_t CountdownFromEnvironment() {
+#if defined(OVIX_TEST_HOOKS)
     const char* text = std::getenv("OVIX_FAIL_ALLOCATION");
     if (text == nullptr) return 0;
     char* end = nullptr;
@@ -31,6 +34,9 @@ int64_t CountdownFromEnvironment() {
     // Anything but a plain count is no request to fail.
     if (end == text || *end != '\0' || count > UINT32_MAX) return 0;
     return static_cast<int64_t>(count);
+#else
+    return 0;
+#endif
 }
 
 // True when this allocation is the one that was asked to fail; the countdown then

@@ -18,3 +18,12 @@ if(TARGET ChartStat)
                      bash ${CMAKE_CURRENT_SOURCE_DIR}/platform/loader/installed_programs_test.sh
                      ${CMAKE_BINARY_DIR})
 endif()
+
+# The memory layer compiled as in a build without test hooks (OVIX_TEST_HOOKS off, as
+# a user's build is): OVIX_FAIL_ALLOCATION in the environment must change nothing.
+add_executable(memory_without_hooks ${CMAKE_CURRENT_SOURCE_DIR}/platform/hookless/memory_without_hooks.cpp
+                                    ${PROJECT_SOURCE_DIR}/platform/exec/exec_memory.cpp)
+ovix_warnings(memory_without_hooks)
+add_test(NAME MemoryWithoutTestHooksIgnoresTheEnvironment COMMAND memory_without_hooks)
+set_tests_properties(MemoryWithoutTestHooksIgnoresTheEnvironment PROPERTIES
+    ENVIRONMENT "OVIX_FAIL_ALLOCATION=1")
