@@ -23,69 +23,143 @@ extern "C" {
 #define OVIX_VERSION 10
 #define OVIX_REVISION 17
 
-/* 0 to 0x10FFFF is a code point; a negative value is a decoder's error. */
-typedef int32_t CodePoint;
+/* Names. Everything this header puts in the global namespace besides the operations
+ * has a prefixed spelling: Ovix before a type (as the main interface's OvixIFace),
+ * OVIX_ before a constant (as OVIX_VERSION), OVIX_CAT_ before a category's two letters.
+ * The short names (CodePoint, struct Hook, ENC_UTF8, CASE_LOWER, Lu...) are there as well,
+ * as the same types and values, unless OVIX_NO_SHORT_NAMES is defined before the header
+ * is included; it also keeps the category names out, as OVIX_NO_CATEGORY_NAMES alone
+ * does. A program with names of its own like No, Hook or CodePoint then uses only the
+ * prefixed ones. */
+#if !defined(OVIX_NO_SHORT_NAMES)
+/* A structure keeps its short tag by default, which code written for it names and
+ * forward-declares; the prefixed tag names the same structure. */
+#define OvixMinNode MinNode
+#define OvixHook Hook
+#define OvixCodeChartRecord CodeChartRecord
+#define OvixBufferRecord BufferRecord
+#endif
+#if !defined(OVIX_NO_SHORT_NAMES) && !defined(OVIX_NO_CATEGORY_NAMES)
+#define OVIX_SHORT_CATEGORY_NAMES
+#define OvixGeneralCategory GeneralCategory
+#endif
 
-typedef uint32_t EncodingId;
-#define ENC_UNKNOWN 0u
-#define ENC_UTF8 1u /* 1 to 5: the text begins with that byte order mark */
-#define ENC_UTF16LE 2u
-#define ENC_UTF16BE 3u
-#define ENC_UTF32LE 4u
-#define ENC_UTF32BE 5u
-#define ENC_UTF8_GUESSED 6u
-#define ENC_LATIN1_GUESSED 7u
-#define ENC_ASCII_GUESSED 8u
+/* 0 to 0x10FFFF is a code point; a negative value is a decoder's error. */
+typedef int32_t OvixCodePoint;
+
+typedef uint32_t OvixEncodingId;
+#define OVIX_ENC_UNKNOWN 0u /* 1 to 5: the text begins with that byte order mark */
+#define OVIX_ENC_UTF8 1u
+#define OVIX_ENC_UTF16LE 2u
+#define OVIX_ENC_UTF16BE 3u
+#define OVIX_ENC_UTF32LE 4u
+#define OVIX_ENC_UTF32BE 5u
+#define OVIX_ENC_UTF8_GUESSED 6u
+#define OVIX_ENC_LATIN1_GUESSED 7u
+#define OVIX_ENC_ASCII_GUESSED 8u
 
 /* Compared for equality, not as bits. */
-typedef uint32_t CaseMode;
-#define CASE_LOWER 1u
-#define CASE_UPPER 2u
-#define CASE_TITLE 4u
+typedef uint32_t OvixCaseMode;
+#define OVIX_CASE_LOWER 1u
+#define OVIX_CASE_UPPER 2u
+#define OVIX_CASE_TITLE 4u
 
 /* The property word: bits 0-4 category, 5-7 case flags, 15-31 signed case delta. */
-#define PROP_CATEGORY_MASK 0x1Fu
-#define PROP_TITLE_ADJACENT 0x20u
-#define PROP_HAS_LOWER 0x40u
-#define PROP_HAS_UPPER 0x80u
-#define PROP_DELTA_SHIFT 15
+#define OVIX_PROP_CATEGORY_MASK 0x1Fu
+#define OVIX_PROP_TITLE_ADJACENT 0x20u
+#define OVIX_PROP_HAS_LOWER 0x40u
+#define OVIX_PROP_HAS_UPPER 0x80u
+#define OVIX_PROP_DELTA_SHIFT 15
 
-/* General categories; a category mask has bit n for category n. The two-letter
- * names are the standard's; define OVIX_NO_CATEGORY_NAMES to keep them out. */
-#ifndef OVIX_NO_CATEGORY_NAMES
-enum GeneralCategory {
-    Cn = 0,
-    Lu,
-    Ll,
-    Lt,
-    Lm,
-    Lo,
-    Mn,
-    Me,
-    Mc,
-    Nd,
-    Nl,
-    No,
-    Zs,
-    Zl,
-    Zp,
-    Cc,
-    Cf,
-    Co,
-    Cs,
-    Pc,
-    Pd,
-    Ps,
-    Pe,
-    Pi,
-    Pf,
-    Po,
-    Sm,
-    Sc,
-    Sk,
-    So
-};
+#if !defined(OVIX_NO_SHORT_NAMES)
+typedef OvixCodePoint CodePoint;
+typedef OvixEncodingId EncodingId;
+typedef OvixCaseMode CaseMode;
+#define ENC_UNKNOWN OVIX_ENC_UNKNOWN
+#define ENC_UTF8 OVIX_ENC_UTF8
+#define ENC_UTF16LE OVIX_ENC_UTF16LE
+#define ENC_UTF16BE OVIX_ENC_UTF16BE
+#define ENC_UTF32LE OVIX_ENC_UTF32LE
+#define ENC_UTF32BE OVIX_ENC_UTF32BE
+#define ENC_UTF8_GUESSED OVIX_ENC_UTF8_GUESSED
+#define ENC_LATIN1_GUESSED OVIX_ENC_LATIN1_GUESSED
+#define ENC_ASCII_GUESSED OVIX_ENC_ASCII_GUESSED
+#define CASE_LOWER OVIX_CASE_LOWER
+#define CASE_UPPER OVIX_CASE_UPPER
+#define CASE_TITLE OVIX_CASE_TITLE
+#define PROP_CATEGORY_MASK OVIX_PROP_CATEGORY_MASK
+#define PROP_TITLE_ADJACENT OVIX_PROP_TITLE_ADJACENT
+#define PROP_HAS_LOWER OVIX_PROP_HAS_LOWER
+#define PROP_HAS_UPPER OVIX_PROP_HAS_UPPER
+#define PROP_DELTA_SHIFT OVIX_PROP_DELTA_SHIFT
 #endif
+
+/* General categories; a category mask has bit n for category n. The two-letter names
+ * are the standard's, also as enumerators of the same values. */
+enum OvixGeneralCategory {
+    OVIX_CAT_Cn = 0,
+    OVIX_CAT_Lu,
+    OVIX_CAT_Ll,
+    OVIX_CAT_Lt,
+    OVIX_CAT_Lm,
+    OVIX_CAT_Lo,
+    OVIX_CAT_Mn,
+    OVIX_CAT_Me,
+    OVIX_CAT_Mc,
+    OVIX_CAT_Nd,
+    OVIX_CAT_Nl,
+    OVIX_CAT_No,
+    OVIX_CAT_Zs,
+    OVIX_CAT_Zl,
+    OVIX_CAT_Zp,
+    OVIX_CAT_Cc,
+    OVIX_CAT_Cf,
+    OVIX_CAT_Co,
+    OVIX_CAT_Cs,
+    OVIX_CAT_Pc,
+    OVIX_CAT_Pd,
+    OVIX_CAT_Ps,
+    OVIX_CAT_Pe,
+    OVIX_CAT_Pi,
+    OVIX_CAT_Pf,
+    OVIX_CAT_Po,
+    OVIX_CAT_Sm,
+    OVIX_CAT_Sc,
+    OVIX_CAT_Sk,
+    OVIX_CAT_So
+#if defined(OVIX_SHORT_CATEGORY_NAMES)
+    , Cn = OVIX_CAT_Cn
+    , Lu = OVIX_CAT_Lu
+    , Ll = OVIX_CAT_Ll
+    , Lt = OVIX_CAT_Lt
+    , Lm = OVIX_CAT_Lm
+    , Lo = OVIX_CAT_Lo
+    , Mn = OVIX_CAT_Mn
+    , Me = OVIX_CAT_Me
+    , Mc = OVIX_CAT_Mc
+    , Nd = OVIX_CAT_Nd
+    , Nl = OVIX_CAT_Nl
+    , No = OVIX_CAT_No
+    , Zs = OVIX_CAT_Zs
+    , Zl = OVIX_CAT_Zl
+    , Zp = OVIX_CAT_Zp
+    , Cc = OVIX_CAT_Cc
+    , Cf = OVIX_CAT_Cf
+    , Co = OVIX_CAT_Co
+    , Cs = OVIX_CAT_Cs
+    , Pc = OVIX_CAT_Pc
+    , Pd = OVIX_CAT_Pd
+    , Ps = OVIX_CAT_Ps
+    , Pe = OVIX_CAT_Pe
+    , Pi = OVIX_CAT_Pi
+    , Pf = OVIX_CAT_Pf
+    , Po = OVIX_CAT_Po
+    , Sm = OVIX_CAT_Sm
+    , Sc = OVIX_CAT_Sc
+    , Sk = OVIX_CAT_Sk
+    , So = OVIX_CAT_So
+#endif
+};
 
 /* Decoder results that are errors (UTF8GetUTF16Char answers them as unsigned). */
 #define OVIX_ERROR_RESYNC (-1)
@@ -93,7 +167,7 @@ enum GeneralCategory {
 #define OVIX_ERROR_BAD_TRAIL (-3)
 
 /* One code chart: a Unicode 10.0 block or a stretch that belongs to no block. */
-struct CodeChartRecord {
+struct OvixCodeChartRecord {
     uint32_t first;
     uint32_t last; /* inclusive */
     const char* name;
@@ -104,30 +178,34 @@ struct CodeChartRecord {
  * character's variable and the character's value in the message argument. */
 #ifndef HOOK_RECORD_DEFINED
 #define HOOK_RECORD_DEFINED
-struct MinNode {
-    struct MinNode* mln_Succ;
-    struct MinNode* mln_Pred;
+struct OvixMinNode {
+    struct OvixMinNode* mln_Succ;
+    struct OvixMinNode* mln_Pred;
 };
-struct Hook {
-    struct MinNode h_MinNode;
-    uint32_t (*h_Entry)(struct Hook* hook, void* object, void* message);
-    uint32_t (*h_SubEntry)(struct Hook* hook, void* object, void* message);
+struct OvixHook {
+    struct OvixMinNode h_MinNode;
+    uint32_t (*h_Entry)(struct OvixHook* hook, void* object, void* message);
+    uint32_t (*h_SubEntry)(struct OvixHook* hook, void* object, void* message);
     void* h_Data;
 };
 #endif
 
 /* The growable buffer's allocator stores the new block's address (or null) and
  * answers its capacity; the deallocator frees the block its argument points at. */
-typedef uint32_t (*BufferAllocator)(uint8_t** blockOut, uint32_t bytesNeeded);
-typedef void (*BufferDeallocator)(uint8_t** bufferVar, uint32_t capacity);
+typedef uint32_t (*OvixBufferAllocator)(uint8_t** blockOut, uint32_t bytesNeeded);
+typedef void (*OvixBufferDeallocator)(uint8_t** bufferVar, uint32_t capacity);
+#if !defined(OVIX_NO_SHORT_NAMES)
+typedef OvixBufferAllocator BufferAllocator;
+typedef OvixBufferDeallocator BufferDeallocator;
+#endif
 
-struct BufferRecord {
+struct OvixBufferRecord {
     uint8_t* buffer;
     uint32_t used;
     uint32_t capacity;
     uint8_t* cursor;
-    BufferAllocator allocator;
-    BufferDeallocator deallocator;
+    OvixBufferAllocator allocator;
+    OvixBufferDeallocator deallocator;
 };
 
 /* Results of the growable buffer operations. */

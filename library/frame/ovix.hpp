@@ -34,7 +34,7 @@ constexpr bool IsTrail(char byte) {
 // it; -1 also for a source of 4 GiB or more. `stop`, where given, receives the source
 // position up to which the text was converted.
 inline int32_t Latin1ToUTF8(std::span<const uint8_t> source, std::span<char> dest,
-                            struct Hook* hook = nullptr) {
+                            struct OvixHook* hook = nullptr) {
     if (!detail::FitsIn32(source.size())) return -1;
     return ::Latin1ToUTF8(source.data(), static_cast<uint32_t>(source.size()), dest.data(),
                           detail::Room(dest.size()), hook);
@@ -43,7 +43,7 @@ inline int32_t Latin1ToUTF8(std::span<const uint8_t> source, std::span<char> des
 // Like every UTF-8 decoder, reads up to 3 bytes before a source that begins on a trail
 // byte: those bytes must be readable.
 inline int32_t UTF8ToLatin1(std::string_view source, std::span<uint8_t> dest,
-                            struct Hook* hook = nullptr) {
+                            struct OvixHook* hook = nullptr) {
     if (!detail::FitsIn32(source.size())) return -1;
     return ::UTF8ToLatin1(source.data(), static_cast<uint32_t>(source.size()), dest.data(),
                           detail::Room(dest.size()), hook);
@@ -77,16 +77,16 @@ inline int32_t UTF8ToUTF32(std::string_view source, std::span<uint32_t> dest,
                          detail::Room(dest.size()), stop);
 }
 
-inline EncodingId DetectEncoding(std::span<const std::byte> text) {
+inline OvixEncodingId DetectEncoding(std::span<const std::byte> text) {
     return ::DetectEncoding(text.data(), text.data() + text.size());
 }
-inline EncodingId DetectEncoding(std::string_view text) {
+inline OvixEncodingId DetectEncoding(std::string_view text) {
     return ::DetectEncoding(text.data(), text.data() + text.size());
 }
 
 // 0 when every unit was brought into the machine's order, the length when nothing
 // needed it, or what the C function says about a remainder.
-inline int32_t SwapByteOrder(std::span<std::byte> text, EncodingId encoding) {
+inline int32_t SwapByteOrder(std::span<std::byte> text, OvixEncodingId encoding) {
     return ::SwapByteOrder(text.data(), text.data() + text.size(), encoding);
 }
 
@@ -123,15 +123,15 @@ public:
     class iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type = CodePoint;
+        using value_type = OvixCodePoint;
         using difference_type = std::ptrdiff_t;
-        using pointer = const CodePoint*;
-        using reference = CodePoint;
+        using pointer = const OvixCodePoint*;
+        using reference = OvixCodePoint;
 
         iterator() = default;
         iterator(const char* position, const char* end) : position_(position), end_(end) { Read(); }
 
-        CodePoint operator*() const { return value_; }
+        OvixCodePoint operator*() const { return value_; }
         // Where the current element begins in the text.
         const char* position() const { return position_; }
 
@@ -173,7 +173,7 @@ public:
         const char* position_ = nullptr;
         const char* end_ = nullptr;
         const char* next_ = nullptr;
-        CodePoint value_ = 0;
+        OvixCodePoint value_ = 0;
     };
 
     explicit CodePoints(std::string_view text) : text_(text) {}

@@ -29,3 +29,20 @@ add_executable(own_operations_consumer ${CMAKE_CURRENT_SOURCE_DIR}/frame/own_ope
 target_link_libraries(own_operations_consumer PRIVATE ovix)
 ovix_warnings(own_operations_consumer)
 add_test(NAME LibraryKeepsItsOwnOperations COMMAND own_operations_consumer)
+
+# Programs with their own No, Hook, CodePoint... that ask the headers for the prefixed
+# names alone: a short name the headers still put out breaks their build.
+add_executable(no_short_names_c ${CMAKE_CURRENT_SOURCE_DIR}/frame/no_short_names.c)
+add_executable(no_short_names_cpp ${CMAKE_CURRENT_SOURCE_DIR}/frame/no_short_names.cpp)
+set_target_properties(no_short_names_c PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
+foreach(program no_short_names_c no_short_names_cpp)
+    target_link_libraries(${program} PRIVATE ovix)
+    target_compile_options(${program} PRIVATE -pedantic)
+    ovix_warnings(${program})
+endforeach()
+if(OVIX_SANITIZE AND CMAKE_C_COMPILER_ID MATCHES "Clang")
+    target_link_options(no_short_names_c PRIVATE -fsanitize-link-c++-runtime)
+    target_link_libraries(no_short_names_c PRIVATE stdc++)
+endif()
+add_test(NAME PrefixedNamesFromC COMMAND no_short_names_c)
+add_test(NAME PrefixedNamesFromCpp COMMAND no_short_names_cpp)
