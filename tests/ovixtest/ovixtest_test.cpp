@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -344,6 +345,111 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error transcoding UTF-8 to UTF-16!\n",
                   MarkedUTF16LE(std::u32string(64, U'a'))}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.label; });
+
+// Copies of texts that count no code point: an empty text behind its mark, a mark
+// followed only by stray trail bytes, a text that begins with a zero. Asked for a copy,
+// a run writes one or says why not, and says so when the count stops short of the copy.
+struct CopyCase {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> more;       // "%D" stands for the destination
+    std::string report;                  // what follows the fixed results
+    std::optional<std::string> written;  // the destination's bytes; none: no file
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class CopyOfUncountedText : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(CopyOfUncountedText, IsWrittenOrExplained) {
+    TemporaryDirectory directory;
+    std::string file = directory.Write("input.txt", GetParam().bytes);
+    std::string dest = directory.path() + "/out.txt";
+    std::vector<std::string> arguments{file};
+    for (const std::string& argument : GetParam().more)
+        arguments.push_back(Fill(argument, "", dest));
+    ProgramRun run = RunOvixTest(arguments);
+    EXPECT_EQ(run.output, FixedResults() + kExamining + Fill(GetParam().report, file, dest));
+    if (GetParam().written) {
+        EXPECT_EQ(ReadAll(dest), *GetParam().written);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(dest));
+    }
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+const std::string kZeroInside =
+    "Source text contains a zero character - code points counted up to it, but the whole "
+    "text was written!\n";
+
+std::u32string WithZeroFirst(const std::u32string& text) {
+    return std::u32string(1, U'\0') + text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OvixTest, CopyOfUncountedText,
+    ::testing::Values(CopyCase{"MarkOnlyToUTF8IsTheMark",
+                               kBom,
+                               {"TO", "%D", "UTF-8"},
+                               EncodedAs("UTF-8") + Counted(0) + Destination(),
+                               kBom},
+                      CopyCase{"MarkOnlyToUTF16IsTheMark",
+                               kBom,
+                               {"%D", "UTF-16"},
+                               EncodedAs("UTF-8") + Counted(0) + Destination(),
+                               MarkedUTF16LE(U"")},
+                      CopyCase{"UTF32MarkOnlyToUTF8IsTheMark",
+                               MarkedUTF32LE(U""),
+                               {"TO", "%D", "UTF-8"},
+                               EncodedAs("UTF-32 LE (Intel/AMD)") + Counted(0) + Destination(),
+                               kBom},
+                      CopyCase{"MarkOnlyWithoutFormat",
+                               kBom,
+                               {"TO", "%D"},
+                               EncodedAs("UTF-8") + Counted(0) + kNoFormat,
+                               std::nullopt},
+                      CopyCase{"OnlyDamagedBytesToUTF8",
+                               kBom + "\x80\xBF\x80",
+                               {"TO", "%D", "UTF-8"},
+                               EncodedAs("UTF-8") + Counted(0) + Destination() +
+                                   "Error transcoding UTF-8 to UTF-8!\n",
+                               kBom},
+                      CopyCase{"OnlyDamagedBytesToUTF16",
+                               kBom + "\x80\xBF\x80",
+                               {"TO", "%D", "UTF-16"},
+                               EncodedAs("UTF-8") + Counted(0) + Destination() +
+                                   "Error transcoding UTF-8 to UTF-16!\n",
+                               MarkedUTF16LE(U"")},
+                      CopyCase{"LeadingZeroToUTF8",
+                               kBom + std::string("\0Hi", 3),
+                               {"TO", "%D", "UTF-8"},
+                               EncodedAs("UTF-8") + Counted(0) + Destination() + kZeroInside,
+                               kBom + std::string("\0Hi", 3)},
+                      CopyCase{"LeadingZeroToUTF16",
+                               kBom + std::string("\0Hi", 3),
+                               {"TO", "%D", "UTF-16"},
+                               EncodedAs("UTF-8") + Counted(0) + Destination() + kZeroInside,
+                               MarkedUTF16LE(WithZeroFirst(U"Hi"))},
+                      CopyCase{"LeadingZeroUTF16BigEndianToUTF8",
+                               MarkedUTF16BE(WithZeroFirst(U"Hi")),
+                               {"TO", "%D", "UTF-8"},
+                               EncodedAs("UTF-16 BE (Motorola)") + kRearranged + Counted(0) +
+                                   Destination() + kZeroInside,
+                               kBom + std::string("\0Hi", 3)},
+                      CopyCase{"LeadingZeroUTF32ToUTF16",
+                               MarkedUTF32LE(WithZeroFirst(U"Hi")),
+                               {"TO", "%D", "UTF-16"},
+                               EncodedAs("UTF-32 LE (Intel/AMD)") + Counted(0) + Destination() +
+                                   kZeroInside,
+                               MarkedUTF16LE(WithZeroFirst(U"Hi"))},
+                      CopyCase{"ZeroInsideCountsUpToIt",
+                               kBom + std::string("Hi\0yo", 5),
+                               {"TO", "%D", "UTF-8"},
+                               EncodedAs("UTF-8") + Counted(2) + Destination() + kZeroInside,
+                               kBom + std::string("Hi\0yo", 5)}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.label; });
 
 // A high surrogate as the text's last unit has no partner to wait for.
 TEST(OvixTest, LoneHighSurrogateAtTheEndIsDropped) {

@@ -85,7 +85,10 @@ void ExamineFile(struct OvixIFace* ovix, const Request& request, WorkBuffers* wo
     uint32_t mark = ovix->BOMLength(ovix, encoding);
     SourceText text{buffer.text + mark, buffer.size - mark, encoding};
     int32_t count = CountCodePoints(ovix, text.start, encoding);
-    if (count != 0) {
+    // A run asked for a copy answers for it even when nothing was counted: an empty
+    // text still makes a copy, damaged bytes and a text behind a zero are reported.
+    bool copyAsked = request.more && !request.listCodePoints;
+    if (count != 0 || copyAsked) {
         Printf("Number of code points in source (\"%s\"): %ld\n", request.file, count);
         if (request.listCodePoints) {
             ListCodePoints(ovix, text, count);

@@ -162,6 +162,35 @@ Method UTF16Method(EncodingId encoding) {
     }
 }
 
+// UTF-8 whose first character is no character: only stray trail bytes lie before the end
+// or the first zero, and nothing of it can be converted.
+bool OnlyDamagedUTF8(struct OvixIFace* ovix, const SourceText& text) {
+    if (text.encoding != ENC_UTF8 && text.encoding != ENC_UTF8_GUESSED) return false;
+    if (text.length == 0 || text.start[0] == 0) return false;
+    return ovix->UTF8StrLen(ovix, reinterpret_cast<const char*>(text.start)) == 0;
+}
+
+template <typename Unit>
+bool HoldsZeroUnit(const SourceText& text) {
+    const auto* units = reinterpret_cast<const Unit*>(text.start);
+    return std::find(units, units + text.length / sizeof(Unit), Unit{0}) !=
+           units + text.length / sizeof(Unit);
+}
+
+// A zero character inside the text: the count stops at it, the copy holds the whole text.
+bool HoldsZero(const SourceText& text) {
+    switch (text.encoding) {
+        case ENC_UTF16LE:
+        case ENC_UTF16BE:
+            return HoldsZeroUnit<uint16_t>(text);
+        case ENC_UTF32LE:
+        case ENC_UTF32BE:
+            return HoldsZeroUnit<uint32_t>(text);
+        default:
+            return HoldsZeroUnit<uint8_t>(text);
+    }
+}
+
 bool PutMark(Destination* out, OutputFormat format) {
     if (format == OutputFormat::kUTF8) {
         const uint8_t mark[] = {0xEF, 0xBB, 0xBF};
@@ -201,11 +230,24 @@ void WriteConverted(struct OvixIFace* ovix, const SourceText& text, const char* 
         Close(file);
         return;
     }
+    if (OnlyDamagedUTF8(ovix, text)) {
+        // Nothing converts: the file keeps only its mark.
+        Printf(format == OutputFormat::kUTF8 ? "Error transcoding UTF-8 to UTF-8!\n"
+                                             : "Error transcoding UTF-8 to UTF-16!\n");
+        Close(file);
+        return;
+    }
     Method method =
         format == OutputFormat::kUTF8 ? UTF8Method(text.encoding) : UTF16Method(text.encoding);
     bool written =
         method.convert != nullptr ? method.convert(ovix, text, &out, work) : PutText(&out, text);
     // What did not reach the disk when the file was closed is lost as well.
     bool closed = Close(file) != DOSFALSE;
-    if ((!written || !closed) && method.errorLine != nullptr) Printf(method.errorLine);
+    if ((!written || !closed) && method.errorLine != nullptr) {
+        Printf(method.errorLine);
+    } else if (written && closed && HoldsZero(text)) {
+        Printf(
+            "Source text contains a zero character - code points counted up to it, but the "
+            "whole text was written!\n");
+    }
 }
