@@ -4,10 +4,10 @@
 // itself without changing what the library's operations answer each other.
 #include "library/frame/exported_names.h"
 
-#define OVIX_EXPORTED_NAME(slot, result, name, parameters, arguments)                    \
-    extern "C" OVIX_API result Exported##name parameters __asm__(#name);                 \
-    result Exported##name parameters {                                                   \
-        return name arguments;                                                           \
-    }                                                                                    \
+#define OVIX_EXPORTED_NAME(slot, result, name, parameters, arguments)    \
+    extern "C" OVIX_API result Exported##name parameters __asm__(#name); \
+    result Exported##name parameters {                                   \
+        return name arguments;                                           \
+    }                                                                    \
     extern "C" result OvixExported##name parameters __attribute__((alias(#name)));
 OVIX_OPERATIONS(OVIX_EXPORTED_NAME)
