@@ -51,6 +51,14 @@ library=$(find "$prefix" -name 'libovix.so.*.*' -type f)
 dynamic=$(readelf -d "$library")
 grep -q 'SONAME.*\[libovix\.so\.10\]' <<<"$dynamic" || fail "$library: no soname libovix.so.10"
 run_chartstat "$prefix/bin/ChartStat"
+# A build without test hooks, as a user's is (and as this script's own build), must not
+# let the tests' variable make a program fail: the first allocation would end the count.
+if grep -q '^OVIX_TEST_HOOKS:BOOL=OFF' "$build/CMakeCache.txt"; then
+    step "programs built without test hooks ignore OVIX_FAIL_ALLOCATION"
+    OVIX_FAIL_ALLOCATION=1 run_chartstat "$prefix/bin/ChartStat"
+else
+    step "test hooks are built in: OVIX_FAIL_ALLOCATION is checked by a build without them"
+fi
 
 step "examples through find_package(Ovix)"
 ./scripts/quietly.sh cmake -S examples -B "$scratch/examples" -G Ninja \
