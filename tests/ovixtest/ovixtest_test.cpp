@@ -254,14 +254,27 @@ std::string Destination() {
     return "Destination filename = \"%D\"\n";
 }
 
-TEST_P(Writing, GivesTheExactBytes) {
+// A run on a file of these bytes with the arguments after it, "%D" among them standing
+// for a destination in the same scratch directory.
+struct CopyRun {
     TemporaryDirectory directory;
-    std::string file = directory.Write("input.txt", GetParam().bytes);
-    std::string dest = directory.path() + "/out.txt";
-    std::vector<std::string> arguments{file};
-    for (const std::string& argument : GetParam().more)
-        arguments.push_back(Fill(argument, "", dest));
-    ProgramRun run = RunOvixTest(arguments);
+    std::string file;
+    std::string dest;
+    ProgramRun run;
+
+    CopyRun(const std::string& bytes, const std::vector<std::string>& more)
+        : file(directory.Write("input.txt", bytes)), dest(directory.path() + "/out.txt") {
+        std::vector<std::string> arguments{file};
+        for (const std::string& argument : more) arguments.push_back(Fill(argument, "", dest));
+        run = RunOvixTest(arguments);
+    }
+};
+
+TEST_P(Writing, GivesTheExactBytes) {
+    CopyRun copy(GetParam().bytes, GetParam().more);
+    const std::string& file = copy.file;
+    const std::string& dest = copy.dest;
+    const ProgramRun& run = copy.run;
 
     size_t count = run.output.find("Number of code points in source");
     ASSERT_NE(count, std::string::npos) << run.output;
@@ -364,13 +377,10 @@ void PrintTo(const CopyCase& c, std::ostream* out) {
 class CopyOfUncountedText : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(CopyOfUncountedText, IsWrittenOrExplained) {
-    TemporaryDirectory directory;
-    std::string file = directory.Write("input.txt", GetParam().bytes);
-    std::string dest = directory.path() + "/out.txt";
-    std::vector<std::string> arguments{file};
-    for (const std::string& argument : GetParam().more)
-        arguments.push_back(Fill(argument, "", dest));
-    ProgramRun run = RunOvixTest(arguments);
+    CopyRun copy(GetParam().bytes, GetParam().more);
+    const std::string& file = copy.file;
+    const std::string& dest = copy.dest;
+    const ProgramRun& run = copy.run;
     EXPECT_EQ(run.output, FixedResults() + kExamining + Fill(GetParam().report, file, dest));
     if (GetParam().written) {
         EXPECT_EQ(ReadAll(dest), *GetParam().written);
