@@ -212,8 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"Iso885915Out",
                 "\xE2\x82\xAC\xC5\x92\xC4\x80",
                 {"OUTTYPE=ISO-8859-15"},
-                "",
-                0,
+                "*WARNING*: Replaced 1 character that ISO-8859-15 (Extended Western European) "
+                "cannot hold!\n",
+                10,
                 "\xA4\xBC\xBF"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,15 +225,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {"LATIN1", "VERBOSE"},
                 "Source file \"src\" was encoded using \"UTF-8 by guessing\" encoding scheme!\n"
                 "Successful transcoding of input file.\n"
-                "Successful transcoding UTF-8 to Latin-1!\n",
-                0,
+                "Successful transcoding UTF-8 to Latin-1!\n"
+                "*WARNING*: Replaced 1 character that Latin-1 cannot hold!\n",
+                10,
                 "\xBF!"},
         RunCase{"Latin1WithRepChar",
                 "\xE2\x82\xAC!",
                 {"LATIN1", "REPCHAR=#", "VERBOSE"},
                 "Source file \"src\" was encoded using \"UTF-8 by guessing\" encoding scheme!\n"
                 "Successful transcoding of input file.\n"
-                "Successful transcoding UTF-8 to ISO-8859-1 (Western European)!\n",
+                "Successful transcoding UTF-8 to ISO-8859-1 (Western European)!\n"
+                "*WARNING*: Replaced 1 character that ISO-8859-1 (Western European) cannot "
+                "hold!\n",
                 0,
                 "#!"},
         RunCase{"UTF8WinsOverOutType",

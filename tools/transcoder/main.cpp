@@ -36,9 +36,10 @@ bool ReadSourceFile(const TranscoderArgs& args, TextBuffer* buffer) {
     return false;
 }
 
-// Detection, the byte order mark and the user's override: the encoding to convert from.
+// Detection, the byte order mark and the user's override: the encoding to convert from,
+// and in `markLength` the bytes of the mark dropped in front.
 EncodingId ClassifySource(struct OvixIFace* ovix, const TranscoderArgs& args,
-                          const IsoSettings& iso, TextBuffer* buffer) {
+                          const IsoSettings& iso, TextBuffer* buffer, uint32_t* markLength) {
     bool verbose = args.On(kVerbose);
     // A source of a named ISO part is that whatever its content says; only a byte order
     // mark, which the first four bytes show, still counts. The whole text is examined
@@ -53,6 +54,7 @@ EncodingId ClassifySource(struct OvixIFace* ovix, const TranscoderArgs& args,
     }
     if (type >= ENC_UTF8 && type <= ENC_UTF32BE) {
         if (verbose) Printf("Stripping BOM from source file\n");
+        *markLength = ovix->BOMLength(ovix, type);
         RemoveByteOrderMark(ovix, buffer, type);
     }
     if ((type == ENC_UTF8_GUESSED && args.On(kSbcs)) || iso.inputIsoPart != 0) {
@@ -79,6 +81,10 @@ bool TranscodeToUTF8(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSett
     if (MakeUTF8(ovix, buffer, type, options) != 0) return true;
     Printf("Error transcoding source file \"%s\" to UTF-8!\nTerminating.\n", args.Text(kFrom));
     return false;
+}
+
+const char* PluralS(uint64_t count) {
+    return count == 1 ? "" : "s";
 }
 
 enum class Rendering { kWhole, kCutAtLimit, kFailed };
@@ -111,10 +117,12 @@ Rendering RenderAsHTML(struct OvixIFace* ovix, const TranscoderArgs& args, TextB
     return complete ? Rendering::kWhole : Rendering::kCutAtLimit;
 }
 
-int Transcode(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSettings* iso) {
+int Transcode(const OvixHandle& library, const TranscoderArgs& args, IsoSettings* iso) {
+    struct OvixIFace* ovix = library.ovix;
     TextBuffer buffer;
     if (!ReadSourceFile(args, &buffer)) return kFailed;
-    EncodingId type = ClassifySource(ovix, args, *iso, &buffer);
+    uint32_t markLength = 0;
+    EncodingId type = ClassifySource(ovix, args, *iso, &buffer, &markLength);
     bool written = false;
     if (TranscodeToUTF8(ovix, args, iso, &buffer, type)) {
         bool html = args.On(kHTML) || args.On(kHTMLSpecial) || args.On(kKeepLayout);
@@ -130,7 +138,18 @@ int Transcode(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSettings* i
         }
     }
     ReleaseText(&buffer);
-    return written ? kSucceeded : kFailed;
+    // Every U+FFFD that stands for damage reached a single-byte destination as the
+    // replacement byte too; only the characters of the source itself are told here.
+    const uint64_t mapped = iso->outputMapping.replaced;
+    const uint64_t unheld = mapped;
+    if (unheld != 0) {
+        Printf("*WARNING*: Replaced %lu character%s that %s cannot hold!\n", unheld,
+               PluralS(unheld), IsoPartNames[iso->outputIsoPart]);
+    }
+    // Exit 0 promises the destination holds every character of the source: a replacement
+    // that REPCHAR asked for keeps that promise, any other does not.
+    const bool lost = unheld != 0 && args.Text(kRepChar) == nullptr;
+    return written && !lost ? kSucceeded : kFailed;
 }
 
 }  // namespace
@@ -151,7 +170,7 @@ int main(int argc, char** argv) {
     TranscoderArgs args;
     IsoSettings iso;
     if (ReadArguments(library.ovix, &args, &iso)) {
-        result = Transcode(library.ovix, args, &iso);
+        result = Transcode(library, args, &iso);
         ReleaseArguments(&args);
     }
     CloseOvix(&library);
