@@ -293,11 +293,11 @@ TEST_F(IsoMapHooks, OutputCodePoints) {
         {1, "?", "\xC3\xA9\xC2\x80", "\xE9\x80"},       // up to U+00FF unchanged
         {1, "", "a\xC4\x80z", std::string("a\0z", 3)},  // empty REPCHAR: byte 0
         {1, "xyz", "\xC4\x80", "x"},                    // only the first byte counts
-        {5, nullptr, "\xC3\xA9", "?"},                 // U+00E9 not in Cyrillic: 0xE9 is a letter
-        {5, nullptr, "\xC4\x80", "?"},                 // 191 is a letter in Cyrillic
+        {5, nullptr, "\xC3\xA9", "?"},                  // U+00E9 not in Cyrillic: 0xE9 is a letter
+        {5, nullptr, "\xC4\x80", "?"},                  // 191 is a letter in Cyrillic
         {5, "#", "\xC3\xA9", "#"},
-        {8, nullptr, "\xC3\x80", "?"},  // U+00C0: 0xC0 is undefined in Hebrew
-        {9, nullptr, "\xC3\x90", "\xBF"},  // U+00D0: 0xD0 is a Turkish letter here
+        {8, nullptr, "\xC3\x80", "?"},         // U+00C0: 0xC0 is undefined in Hebrew
+        {9, nullptr, "\xC3\x90", "\xBF"},      // U+00D0: 0xD0 is a Turkish letter here
         {1, nullptr, "\xEF\xBF\xBD", "\xBF"},  // U+FFFD is in no part
         {6, nullptr, "\xEF\xBF\xBD", "?"},
         {1, nullptr, "\xC2\x80\xC2\xA0", "\x80\xA0"},  // the same in every part

@@ -67,6 +67,13 @@ const std::string kVerboseAscii =
     "Source file \"src\" was encoded using \"ASCII by guessing\" encoding scheme!\n"
     "Successful transcoding of input file.\n";
 const std::string kUTF8Written = "Successful transcoding UTF-8 to UTF-8 ?!?!\n";
+const std::string kFFFD = "\xEF\xBF\xBD";
+
+std::string DamageLine(int count, int first) {
+    return "*WARNING*: Replaced " + std::to_string(count) + " ill-formed sequence" +
+           (count == 1 ? "" : "s") + " in source file \"src\", the first at byte " +
+           std::to_string(first) + "!\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, TranscoderRun,
@@ -110,12 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                     kUTF8Written,
                 0,
                 "\xC3\xA9"},
+        // A byte too few for a unit at the end is no character of the source: U+FFFD.
         RunCase{"UTF16WithOddTail",
                 kUTF16Bom + std::string("A\0\xAC\x20", 4) + "B",
                 {},
-                "",
-                0,
-                "A\xE2\x82\xAC"},
+                DamageLine(1, 6),
+                10,
+                "A\xE2\x82\xAC" + kFFFD},
         RunCase{"UTF32WithOddTail",
                 std::string("\xFF\xFE\0\0A\0\0\0", 8) + "BB",
                 {"VERBOSE"},
@@ -123,21 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "Stripping BOM from source file\n"
                 "Transcoding UTF-32 to UTF-8.\n"
                 "Successful transcoding of input file.\n" +
-                    kUTF8Written,
-                0,
-                "A"},
+                    DamageLine(1, 8) + kUTF8Written,
+                10,
+                "A" + kFFFD},
         RunCase{
             "UTF16BigEndian", std::string("\xFE\xFF\0A\x20\xAC", 6), {}, "", 0, "A\xE2\x82\xAC"},
-        // A lone high surrogate would end the conversion early: the rest is not lost quietly.
-        RunCase{"LoneSurrogateFails",
+        // A lone high surrogate neither ends the conversion early nor passes: U+FFFD, and
+        // the rest of the text follows it.
+        RunCase{"LoneSurrogateIsReplaced",
                 kUTF16Bom + std::string("A\0\0\xD8"
                                         "B\0",
                                         6),
                 {},
-                "No success upon transcoding input file!\n"
-                "Error transcoding source file \"src\" to UTF-8!\nTerminating.\n",
+                DamageLine(1, 4),
                 10,
-                std::nullopt},
+                "A" + kFFFD + "B"},
         RunCase{"OnlyAMark",
                 kBom,
                 {},
@@ -150,7 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "Unable to read in file \"src\" - file is not an object\n",
                 10,
                 std::nullopt},
-        RunCase{"UnknownBytesPassInUTF8Mode", "\xC3\xA9\xFF\x80", {}, "", 0, "\xC3\xA9\xFF\x80"}));
+        RunCase{"UnknownBytesAreReplacedInUTF8Mode",
+                "\xC3\xA9\xFF\x80",
+                {},
+                DamageLine(2, 2),
+                10,
+                "\xC3\xA9" + kFFFD + kFFFD}));
 
 INSTANTIATE_TEST_SUITE_P(
     SingleByteSources, TranscoderRun,
@@ -254,18 +267,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "Successful transcoding UTF-8 to UTF-16!\n",
                 0,
                 kUTF16Bom + std::string("A\0\xAC\x20\x3D\xD8\x00\xDE", 8)},
-        RunCase{"UnknownTextStopsInUTF16",
+        RunCase{"UnknownTextIsRepairedForUTF16",
                 "ab\xFF",
                 {"UTF16"},
-                "Error transcoding UTF-8 to UTF-16!\n",
+                DamageLine(1, 2),
                 10,
-                kUTF16Bom},
-        RunCase{"UnknownTextStopsInLatin1",
+                kUTF16Bom + std::string("a\0b\0\xFD\xFF", 6)},
+        RunCase{"UnknownTextIsRepairedForLatin1",
                 "ab\xFF",
                 {"LATIN1"},
-                "Error transcoding UTF-8 to Latin-1!\n",
+                DamageLine(1, 2),
                 10,
-                ""}));
+                "ab\xBF"}));
 
 INSTANTIATE_TEST_SUITE_P(
     HTML, TranscoderRun,

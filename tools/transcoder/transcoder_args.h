@@ -45,7 +45,8 @@ struct TranscoderArgs {
 };
 
 // The ISO-8859 parts chosen by INTYPE and OUTTYPE (or LATIN1 with REPCHAR), and the map
-// hooks that read them and count what they replace. The hooks point into this record: keep it where it is.
+// hooks that read them and count what they replace. The hooks point into this record:
+// keep it where it is.
 struct IsoSettings {
     uint32_t inputIsoPart;  // 0: none
     uint32_t outputIsoPart;
