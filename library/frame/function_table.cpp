@@ -15,10 +15,14 @@ namespace {
     }
 OVIX_OPERATIONS(OVIX_ENTRY)
 
-uint32_t MainObtain(struct OvixIFace* self) {
+// Each interface's counting entries take that interface as `self`: a caller calls them
+// through its own interface's pointer types, so the shared counting is wrapped per type.
+template <typename Self>
+uint32_t ObtainOf(Self* self) {
     return InterfaceObtain(reinterpret_cast<struct Interface*>(self));
 }
-uint32_t MainRelease(struct OvixIFace* self) {
+template <typename Self>
+uint32_t ReleaseOf(Self* self) {
     return InterfaceRelease(reinterpret_cast<struct Interface*>(self));
 }
 
@@ -31,9 +35,9 @@ uint32_t MainRelease(struct OvixIFace* self) {
 
 namespace {
 
-void* const mainFunctions[] = {reinterpret_cast<void*>(MainObtain),
-                               reinterpret_cast<void*>(MainRelease), nullptr, nullptr,
-                               OVIX_OPERATIONS(OVIX_ENTRY_POINTER)};
+void* const mainFunctions[] = {reinterpret_cast<void*>(ObtainOf<struct OvixIFace>),
+                               reinterpret_cast<void*>(ReleaseOf<struct OvixIFace>), nullptr,
+                               nullptr, OVIX_OPERATIONS(OVIX_ENTRY_POINTER)};
 
 }  // namespace
 
@@ -50,12 +54,6 @@ const size_t ovixVectorCount = sizeof ovixVectors / sizeof ovixVectors[0];
 namespace {
 
 // The wellformed interface: its functions have no slot, so its entries are written out.
-uint32_t WellFormedObtain(struct OvixWellFormedIFace* self) {
-    return InterfaceObtain(reinterpret_cast<struct Interface*>(self));
-}
-uint32_t WellFormedRelease(struct OvixWellFormedIFace* self) {
-    return InterfaceRelease(reinterpret_cast<struct Interface*>(self));
-}
 void Entry_UTF8ScanBegin(struct OvixWellFormedIFace*, struct UTF8Scan* scan) {
     UTF8ScanBegin(scan);
 }
@@ -79,8 +77,8 @@ size_t Entry_UTF8Repair(struct OvixWellFormedIFace*, const char* text, size_t le
     return UTF8Repair(text, length, dest, scan);
 }
 
-void* const wellFormedFunctions[] = {reinterpret_cast<void*>(WellFormedObtain),
-                                     reinterpret_cast<void*>(WellFormedRelease),
+void* const wellFormedFunctions[] = {reinterpret_cast<void*>(ObtainOf<struct OvixWellFormedIFace>),
+                                     reinterpret_cast<void*>(ReleaseOf<struct OvixWellFormedIFace>),
                                      nullptr,
                                      nullptr,
                                      reinterpret_cast<void*>(Entry_UTF8ScanBegin),

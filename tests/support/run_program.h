@@ -55,4 +55,7 @@ private:
     std::string path_;
 };
 
+// The bytes of a file as the program left them; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 #endif

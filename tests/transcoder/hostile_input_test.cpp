@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/reference/utf8_strict.h"
@@ -18,13 +16,6 @@ const std::string kTranscoder = TRANSCODER_PATH;
 
 bool IsWellFormedUTF8(const std::string& bytes) {
     return reference::IsStrictUTF8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 TEST(TranscoderHostile, ABreakBeforeTheArgumentsAreCheckedEndsTheRun) {
@@ -79,7 +70,7 @@ TEST(TranscoderHostile, DecoderStressFileIsRepairedOrRefused) {
         EXPECT_EQ(run.exitCode, 10) << run.output;
         EXPECT_EQ(std::filesystem::exists(destination), c.written);
         if (c.written && (c.options.empty() || c.options.front() == "HTML")) {
-            const std::string written = ReadWhole(destination);
+            const std::string written = ReadWholeFile(destination);
             EXPECT_TRUE(IsWellFormedUTF8(written));
             EXPECT_NE(written.find("\xEF\xBF\xBD"), std::string::npos);
         }
@@ -100,7 +91,7 @@ TEST(TranscoderHostile, RandomBytesEndWithAMessageAndAnExitCode) {
                 EXPECT_FALSE(ShowsACrash(run.output)) << run.output;
                 EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 10) << run.output;
                 EXPECT_FALSE(run.output.empty()) << "every run tells how it ended";
-                EXPECT_EQ(ReadWhole(source), bytes);
+                EXPECT_EQ(ReadWholeFile(source), bytes);
             }
         }
     }
@@ -117,7 +108,7 @@ TEST(TranscoderHostile, RandomBytesComeOutAsWellFormedUTF8) {
             std::string destination = directory.path() + "/dst";
             ProgramRun run = RunProgram(kTranscoder, {source, destination});
             EXPECT_FALSE(ShowsACrash(run.output)) << run.output;
-            EXPECT_TRUE(IsWellFormedUTF8(ReadWhole(destination)));
+            EXPECT_TRUE(IsWellFormedUTF8(ReadWholeFile(destination)));
             EXPECT_EQ(run.exitCode == 0, run.output.empty()) << run.output;
         }
     }

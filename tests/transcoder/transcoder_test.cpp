@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +16,6 @@ const std::string kTranscoder = TRANSCODER_PATH;
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kUTF16Bom = "\xFF\xFE";
 const std::string kBadType = "INTYPE / OUTTYPE: bad template\n";
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 struct RunCase {
     const char* label;
@@ -56,11 +47,11 @@ TEST_P(TranscoderRun, PrintsWritesAndEndsExactly) {
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(run.exitCode, c.exitCode);
     if (c.destination) {
-        EXPECT_EQ(ReadWhole(destination), *c.destination);
+        EXPECT_EQ(ReadWholeFile(destination), *c.destination);
     } else {
         EXPECT_FALSE(std::filesystem::exists(destination));
     }
-    EXPECT_EQ(ReadWhole(source), c.source) << "the source is never touched";
+    EXPECT_EQ(ReadWholeFile(source), c.source) << "the source is never touched";
 }
 
 const std::string kVerboseAscii =
@@ -310,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Transcoder, WithoutArgumentsItShowsUsageAndHelp) {
     ProgramRun run = RunProgram(kTranscoder, {});
-    std::string help = ReadWhole(std::string(TRANSCODER_TEST_DATA) + "/help.txt");
+    std::string help = ReadWholeFile(std::string(TRANSCODER_TEST_DATA) + "/help.txt");
     ASSERT_FALSE(help.empty());
     EXPECT_EQ(run.output,
               "Usage: " + kTranscoder +
@@ -385,7 +376,7 @@ TEST(Transcoder, TabsOutgrowingTheStorageAreCutAndTheRunFails) {
     std::string expected;
     for (int tab = 0; tab < 22; ++tab) expected += twelve;
     expected += std::string(178, '\t');
-    EXPECT_EQ(ReadWhole(destination), expected.substr(0, 1963));
+    EXPECT_EQ(ReadWholeFile(destination), expected.substr(0, 1963));
 }
 
 TEST(Transcoder, WithoutTheLibraryItEndsWith122) {
@@ -398,7 +389,7 @@ TEST(Transcoder, WithoutTheLibraryItEndsWith122) {
 }
 
 TEST(Transcoder, CarriesItsVersionString) {
-    std::string binary = ReadWhole(kTranscoder);
+    std::string binary = ReadWholeFile(kTranscoder);
     EXPECT_NE(binary.find(std::string("$VER: Transcoder 2.3 (25.09.07)") + '\0'),
               std::string::npos);
 }

@@ -5,9 +5,7 @@
 // destination holds every character of the source.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +21,6 @@ using namespace std::string_literals;
 
 const std::string kTranscoder = TRANSCODER_PATH;
 constexpr char32_t kFFFD = U'\uFFFD';
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // The destination modes and the bytes each must hold for a text of code points.
 struct Mode {
@@ -237,7 +228,7 @@ TEST_P(TranscoderHostileSource, EveryModeWritesWellFormedTextAndFails) {
         for (size_t at; (at = output.find(directory.path() + "/")) != std::string::npos;)
             output.erase(at, directory.path().size() + 1);
 
-        const std::string written = ReadWhole(destination);
+        const std::string written = ReadWholeFile(destination);
         EXPECT_EQ(written, Expected(mode, c.text));
         EXPECT_TRUE(WellFormedIn(mode, written));
         EXPECT_EQ(output, DamageLine(c.replaced, c.first) + UnheldOutput(mode, c.text));
@@ -346,7 +337,7 @@ TEST_P(TranscoderUnheld, ReplacesCountsAndEnds) {
     std::string output = run.output;
     for (size_t at; (at = output.find(directory.path() + "/")) != std::string::npos;)
         output.erase(at, directory.path().size() + 1);
-    EXPECT_EQ(ReadWhole(destination), c.destination);
+    EXPECT_EQ(ReadWholeFile(destination), c.destination);
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(run.exitCode, c.exitCode);
 }

@@ -87,20 +87,12 @@ bool TranscodeToUTF8(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSett
     return false;
 }
 
-// How many bytes of the source make one unit of the encoding the text is read in.
-uint32_t UnitBytesOf(EncodingId type) {
-    switch (type) {
-        case ENC_LATIN1_GUESSED:
-            return 1;
-        case ENC_UTF16LE:
-        case ENC_UTF16BE:
-            return 2;
-        case ENC_UTF32LE:
-        case ENC_UTF32BE:
-            return 4;
-        default:
-            return 0;  // UTF-8 as it stands
-    }
+// How many bytes of the source make one unit of the encoding the text is read in: a
+// UTF-16 or UTF-32 byte order mark is one unit of its encoding.
+uint32_t UnitBytesOf(struct OvixIFace* ovix, EncodingId type) {
+    if (type == ENC_LATIN1_GUESSED) return 1;
+    const bool units = type >= ENC_UTF16LE && type <= ENC_UTF32BE;
+    return units ? ovix->BOMLength(ovix, type) : 0;  // 0: UTF-8 as it stands
 }
 
 const char* PluralS(uint64_t count) {
@@ -176,7 +168,7 @@ int Transcode(const OvixHandle& library, const TranscoderArgs& args, IsoSettings
     if (!ReadSourceFile(args, &buffer)) return kFailed;
     SourceLayout layout;
     EncodingId type = ClassifySource(ovix, args, *iso, &buffer, &layout.markLength);
-    layout.unitBytes = UnitBytesOf(type);
+    layout.unitBytes = UnitBytesOf(ovix, type);
     layout.sourceBytes = buffer.size;
     SourceDamage damage;
     bool written = false;
