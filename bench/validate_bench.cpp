@@ -1,7 +1,7 @@
 // The strict UTF-8 check and repair: UTF8CountIllFormed and UTF8Repair against a loop of
 // ICU's U8_NEXT, which reads maximal ill-formed subparts by the same rule (the repair
 // loop copies each character and writes U+FFFD for each negative answer). Inputs: the
-// ASCII buffer, the Latin, Russian and Chinese texts, an emoji text made here, and the
+// ASCII buffer, accented Latin, the Russian and Chinese texts, an emoji text made here, and the
 // Russian text with damage of every kind spread through it. Rates are bytes of input
 // per second; each peer's count, first offset and repaired bytes are checked against
 // ours before anything is timed.
@@ -66,6 +66,9 @@ std::vector<Input> Inputs() {
     for (BenchText& text : LoadBenchTexts()) {
         if (text.name == "Arabic") continue;
         if (text.name == "Russian") russian = text.utf8;
+        // The Latin corpus is ASCII; accented Latin, as western languages are, takes its
+        // place.
+        if (text.name == "Latin") text.utf8 = LoadLatin1Texts().front().utf8;
         inputs.push_back({text.name, std::move(text.utf8)});
     }
     inputs.push_back({"Emoji", EmojiText(kScriptTextBytes)});
@@ -73,36 +76,40 @@ std::vector<Input> Inputs() {
     return inputs;
 }
 
-uint64_t IcuCountIllFormed(const char* text, size_t length, uint64_t* first) {
+// ICU's walk over a text: `visit(start, next, c)` for each character or subpart, with c
+// negative for a subpart.
+template <typename Visit>
+void IcuWalk(const char* text, size_t length, Visit visit) {
     const auto* s = reinterpret_cast<const uint8_t*>(text);
     auto n = static_cast<int32_t>(length);
-    uint64_t count = 0;
-    *first = UINT64_MAX;
     for (int32_t i = 0; i < n;) {
         int32_t start = i;
         UChar32 c;
         U8_NEXT(s, i, n, c);
-        if (c < 0 && count++ == 0) *first = static_cast<uint64_t>(start);
+        visit(start, i, c);
     }
+}
+
+uint64_t IcuCountIllFormed(const char* text, size_t length, uint64_t* first) {
+    uint64_t count = 0;
+    *first = UINT64_MAX;
+    IcuWalk(text, length, [&](int32_t start, int32_t, UChar32 c) {
+        if (c < 0 && count++ == 0) *first = static_cast<uint64_t>(start);
+    });
     return count;
 }
 
 size_t IcuRepair(const char* text, size_t length, char* dest) {
-    const auto* s = reinterpret_cast<const uint8_t*>(text);
-    auto n = static_cast<int32_t>(length);
     size_t written = 0;
-    for (int32_t i = 0; i < n;) {
-        int32_t start = i;
-        UChar32 c;
-        U8_NEXT(s, i, n, c);
+    IcuWalk(text, length, [&](int32_t start, int32_t next, UChar32 c) {
         if (c < 0) {
             std::memcpy(dest + written, "\xEF\xBF\xBD", 3);
             written += 3;
         } else {
-            std::memcpy(dest + written, text + start, static_cast<size_t>(i - start));
-            written += static_cast<size_t>(i - start);
+            std::memcpy(dest + written, text + start, static_cast<size_t>(next - start));
+            written += static_cast<size_t>(next - start);
         }
-    }
+    });
     return written;
 }
 
