@@ -1,5 +1,6 @@
-// The strict UTF-8 check a block at a time, for SSE2, AVX2 and AVX-512: one body, stamped
-// for each instruction set with its loads.
+// The strict UTF-8 check a block at a time, for SSE2, AVX2 and AVX-512. SSE2 reads each
+// block as bit planes; AVX2 checks every byte against the three before it in vectors,
+// which runs several times faster, and AVX-512 takes the same body.
 #include "library/kernels/byte_planes.h"
 #include "library/kernels/validate.h"
 
@@ -17,7 +18,7 @@ namespace {
 // A trail byte must stand exactly where a lead claims one, and each lead must be one
 // that begins a shortest form of at most U+10FFFF; four leads further narrow the byte
 // after them. A lead whose narrowed byte lies past the block is the cut character.
-int WellFormedBytes(const BytePlanes<8>& planes) {
+__attribute__((always_inline)) inline int WellFormedBytes(const BytePlanes<8>& planes) {
     const uint64_t* b = planes.plane;  // b[0] holds 0x80 of every byte, b[7] holds 0x01
     uint64_t trail = b[0] & ~b[1];
     uint64_t lead = b[0] & b[1];
@@ -58,6 +59,114 @@ OVIX_TARGET_SSE2 __attribute__((always_inline)) inline bool AsciiStrideSse2(cons
     return _mm_movemask_epi8(any) == 0;
 }
 
+// SSE2 has no byte shift across vectors to set each byte beside the ones before it, so
+// its blocks are read as planes: four blocks at a time while the text stays ASCII, then
+// one at a time.
+OVIX_TARGET_SSE2 const uint8_t* WellFormedSse2(const uint8_t* p, const uint8_t* limit) {
+    bool ascii = true;
+    while (limit - p >= kPlaneBlock) {
+        if (ascii && limit - p >= kAsciiStride && AsciiStrideSse2(p)) {
+            p += kAsciiStride;
+            continue;
+        }
+        ascii = PlanesSse2<1>(p).plane[0] == 0;
+        int taken = ascii ? kPlaneBlock : WellFormedBytes(PlanesSse2<8>(p));
+        if (taken == 0) break;
+        p += taken;
+    }
+    return p;
+}
+
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline __m256i EveryByte(int value) {
+    return _mm256_set1_epi8(static_cast<char>(value));
+}
+
+// With 32-byte vectors every byte is checked against the three bytes before it, the
+// last ones of the vector before included, so no character is cut at a block's edge
+// while the text goes on. Nonzero bytes in the answer mark ill-formed ones:
+//   a trail byte where no lead claims one, or a claim that finds no trail byte;
+//   a byte that begins no character (C0, C1, F5-FF);
+//   a second byte outside the narrower range of E0, ED, F0 or F4.
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline __m256i IllFormedBytesAvx2(__m256i v,
+                                                                                __m256i before) {
+    __m256i joined = _mm256_permute2x128_si256(before, v, 0x21);
+    __m256i back1 = _mm256_alignr_epi8(v, joined, 15);
+    __m256i back2 = _mm256_alignr_epi8(v, joined, 14);
+    __m256i back3 = _mm256_alignr_epi8(v, joined, 13);
+    // A lead claims the byte 1, 2 or 3 places on when it is at least C0, E0 or F0.
+    __m256i claims = _mm256_or_si256(
+        _mm256_or_si256(_mm256_subs_epu8(back1, EveryByte(0xBF)), _mm256_subs_epu8(back2, EveryByte(0xDF))),
+        _mm256_subs_epu8(back3, EveryByte(0xEF)));
+    __m256i unclaimed = _mm256_cmpeq_epi8(claims, _mm256_setzero_si256());
+    __m256i trail = _mm256_cmpgt_epi8(EveryByte(0xC0), v);  // as signed bytes: 80-BF
+    __m256i wrong = _mm256_cmpeq_epi8(trail, unclaimed);
+    wrong = _mm256_or_si256(wrong, _mm256_subs_epu8(v, EveryByte(0xF4)));
+    wrong = _mm256_or_si256(
+        wrong, _mm256_cmpeq_epi8(_mm256_and_si256(v, EveryByte(0xFE)), EveryByte(0xC0)));
+    __m256i below = _mm256_or_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi8(back1, EveryByte(0xE0)), _mm256_cmpgt_epi8(EveryByte(0xA0), v)),
+        _mm256_and_si256(_mm256_cmpeq_epi8(back1, EveryByte(0xF0)), _mm256_cmpgt_epi8(EveryByte(0x90), v)));
+    __m256i above = _mm256_or_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi8(back1, EveryByte(0xED)), _mm256_cmpgt_epi8(v, EveryByte(0x9F))),
+        _mm256_and_si256(_mm256_cmpeq_epi8(back1, EveryByte(0xF4)), _mm256_cmpgt_epi8(v, EveryByte(0x8F))));
+    return _mm256_or_si256(wrong, _mm256_or_si256(below, above));
+}
+
+// Nonzero where a lead among the last three bytes of `v` claims bytes past it.
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline __m256i ClaimsPastAvx2(__m256i v) {
+    const __m256i lowest = _mm256_setr_epi8(
+        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xEF), static_cast<char>(0xDF),
+        static_cast<char>(0xBF));
+    return _mm256_subs_epu8(v, lowest);
+}
+
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline bool NoneSetAvx2(__m256i v) {
+    return _mm256_testz_si256(v, v) != 0;
+}
+
+// The start of the character that holds `at`, or that a lead before `at` begins and
+// `at` would cut: a character start at or before `at`, never before `start`.
+const uint8_t* CharacterStartAt(const uint8_t* start, const uint8_t* at) {
+    for (int back = 1; back <= 3 && back <= at - start; ++back) {
+        uint8_t byte = at[-back];
+        if (byte < 0x80) break;
+        if (byte >= 0xC0) {
+            int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return back < length ? at - back : at;
+        }
+    }
+    return at;
+}
+
+// Blocks of two vectors, each byte checked against the bytes before it; a block of
+// ASCII only needs no character before it to be cut, and is taken with the next three
+// when they are ASCII too. At the first block with anything ill-formed, or at the end,
+// the answer steps back to the start of the character that reaches into it.
+#define OVIX_WELL_FORMED_VECTORS(Name, Target)                                                   \
+    Target const uint8_t* Name(const uint8_t* p, const uint8_t* limit) {                          \
+        const uint8_t* start = p;                                                                 \
+        __m256i before = _mm256_setzero_si256();                                                  \
+        while (limit - p >= kPlaneBlock) {                                                        \
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));                  \
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));             \
+            if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) == 0) {                               \
+                if (!NoneSetAvx2(ClaimsPastAvx2(before))) break;                                  \
+                p += kPlaneBlock;                                                                 \
+                while (limit - p >= kAsciiStride && AsciiStrideAvx2(p)) p += kAsciiStride;        \
+                before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 32));            \
+                continue;                                                                         \
+            }                                                                                     \
+            if (!NoneSetAvx2(_mm256_or_si256(IllFormedBytesAvx2(a, before),                       \
+                                             IllFormedBytesAvx2(b, a)))) {                        \
+                break;                                                                            \
+            }                                                                                     \
+            before = b;                                                                           \
+            p += kPlaneBlock;                                                                     \
+        }                                                                                         \
+        return CharacterStartAt(start, p);                                                        \
+    }
+
 OVIX_TARGET_AVX2 __attribute__((always_inline)) inline bool AsciiStrideAvx2(const uint8_t* p) {
     __m256i any = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     for (int part = 1; part < kAsciiStride / 32; ++part) {
@@ -67,37 +176,11 @@ OVIX_TARGET_AVX2 __attribute__((always_inline)) inline bool AsciiStrideAvx2(cons
     return _mm256_movemask_epi8(any) == 0;
 }
 
-OVIX_TARGET_AVX512 __attribute__((always_inline)) inline bool AsciiStrideAvx512(const uint8_t* p) {
-    __m512i any = _mm512_loadu_si512(p);
-    for (int part = 1; part < kAsciiStride / 64; ++part) {
-        any = _mm512_or_si512(any, _mm512_loadu_si512(p + 64 * part));
-    }
-    return _mm512_movepi8_mask(any) == 0;
-}
+// AVX-512 takes the AVX2 body: its level checks for everything AVX2 has.
+OVIX_WELL_FORMED_VECTORS(WellFormedAvx2, OVIX_TARGET_AVX2)
+OVIX_WELL_FORMED_VECTORS(WellFormedAvx512, OVIX_TARGET_AVX512)
 
-// Four blocks at a time while the text stays ASCII, then one at a time; a block with
-// anything but ASCII is read whole, as planes.
-#define OVIX_WELL_FORMED_BLOCKS(Name, Target, Planes, AsciiStride)                  \
-    Target const uint8_t* Name(const uint8_t* p, const uint8_t* limit) {            \
-        bool ascii = true;                                                          \
-        while (limit - p >= kPlaneBlock) {                                          \
-            if (ascii && limit - p >= kAsciiStride && AsciiStride(p)) {             \
-                p += kAsciiStride;                                                  \
-                continue;                                                           \
-            }                                                                       \
-            ascii = Planes<1>(p).plane[0] == 0;                                     \
-            int taken = ascii ? kPlaneBlock : WellFormedBytes(Planes<8>(p));        \
-            if (taken == 0) break;                                                  \
-            p += taken;                                                             \
-        }                                                                           \
-        return p;                                                                   \
-    }
-
-OVIX_WELL_FORMED_BLOCKS(WellFormedSse2, OVIX_TARGET_SSE2, PlanesSse2, AsciiStrideSse2)
-OVIX_WELL_FORMED_BLOCKS(WellFormedAvx2, OVIX_TARGET_AVX2, PlanesAvx2, AsciiStrideAvx2)
-OVIX_WELL_FORMED_BLOCKS(WellFormedAvx512, OVIX_TARGET_AVX512, PlanesAvx512, AsciiStrideAvx512)
-
-#undef OVIX_WELL_FORMED_BLOCKS
+#undef OVIX_WELL_FORMED_VECTORS
 
 }  // namespace
 

@@ -58,7 +58,7 @@ Outcome ScanTwice(KernelLevel level, const uint8_t* text, size_t length, size_t 
 void ExpectAllLevelsAgree(const Bytes& text, size_t cut, const char* what) {
     for (size_t alignment = 0; alignment < 64; alignment += text.size() < 300 ? 1 : 13) {
         std::vector<uint8_t> buffer(alignment + text.size() + 64, 0xBF);
-        std::memcpy(buffer.data() + alignment, text.data(), text.size());
+        if (!text.empty()) std::memcpy(buffer.data() + alignment, text.data(), text.size());
         const uint8_t* p = buffer.data() + alignment;
         Outcome expected = ScanTwice(KernelLevel::Scalar, p, text.size(), cut);
         for (KernelLevel level : reference::RunnableKernelLevels()) {
