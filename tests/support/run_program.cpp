@@ -106,6 +106,12 @@ std::string TemporaryDirectory::Write(const std::string& name, const std::string
     return file;
 }
 
+std::string TemporaryDirectory::Unrooted(std::string text) const {
+    const std::string prefix = path_ + "/";
+    for (size_t at; (at = text.find(prefix)) != std::string::npos;) text.erase(at, prefix.size());
+    return text;
+}
+
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;

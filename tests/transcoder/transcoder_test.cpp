@@ -41,9 +41,7 @@ TEST_P(TranscoderRun, PrintsWritesAndEndsExactly) {
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     ProgramRun run = RunProgram(kTranscoder, arguments);
 
-    std::string output = run.output;
-    for (size_t at; (at = output.find(directory.path() + "/")) != std::string::npos;)
-        output.erase(at, directory.path().size() + 1);
+    const std::string output = directory.Unrooted(run.output);
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(run.exitCode, c.exitCode);
     if (c.destination) {
@@ -433,9 +431,7 @@ TEST_P(OutOfMemory, SaysSoAndFails) {
                                           directory.path() + "/dst"};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     ProgramRun run = RunFailingAllocation(arguments, OpeningAllocations(arguments) + c.allocation);
-    std::string output = run.output;
-    for (size_t at; (at = output.find(directory.path() + "/")) != std::string::npos;)
-        output.erase(at, directory.path().size() + 1);
+    const std::string output = directory.Unrooted(run.output);
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(run.exitCode, c.exitCode);
 }

@@ -224,9 +224,7 @@ TEST_P(TranscoderHostileSource, EveryModeWritesWellFormedTextAndFails) {
         arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
         arguments.insert(arguments.end(), mode.options.begin(), mode.options.end());
         ProgramRun run = RunProgram(kTranscoder, arguments);
-        std::string output = run.output;
-        for (size_t at; (at = output.find(directory.path() + "/")) != std::string::npos;)
-            output.erase(at, directory.path().size() + 1);
+        const std::string output = directory.Unrooted(run.output);
 
         const std::string written = ReadWholeFile(destination);
         EXPECT_EQ(written, Expected(mode, c.text));
@@ -334,9 +332,7 @@ TEST_P(TranscoderUnheld, ReplacesCountsAndEnds) {
     std::vector<std::string> arguments = {source, destination};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     ProgramRun run = RunProgram(kTranscoder, arguments);
-    std::string output = run.output;
-    for (size_t at; (at = output.find(directory.path() + "/")) != std::string::npos;)
-        output.erase(at, directory.path().size() + 1);
+    const std::string output = directory.Unrooted(run.output);
     EXPECT_EQ(ReadWholeFile(destination), c.destination);
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(run.exitCode, c.exitCode);
