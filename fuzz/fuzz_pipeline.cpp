@@ -1,7 +1,8 @@
 // A file's contents, as the programs load it, taken through detection, mark removal,
 // byte order swap and conversion to UTF-8, then counted and charted character by
 // character: the UTF-8 text must fit its buffer, end in zeros and be walkable, and
-// ChartStat's count in chunks must equal its count by character.
+// ChartStat's count in chunks must equal its count by character. Taken the Transcoder's
+// way, lone surrogates kept and the text repaired, the UTF-8 must be well-formed.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>
@@ -10,9 +11,11 @@
 #include "fuzz/fuzz_library.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/chartstat/tally_by_character.h"
+#include "tests/reference/utf8_strict.h"
 #include "tools/pipeline/make_utf8.h"
 #include "tools/pipeline/text_buffer.h"
 #include "tools/transcoder/iso_hooks.h"
+#include "tools/transcoder/wellformed_utf8.h"
 
 namespace {
 
@@ -71,6 +74,51 @@ void CompareChartTallies(struct OvixIFace* ovix, const TextBuffer& buffer, uint3
     }
 }
 
+// As the loader leaves a file: the zero guard in front, the bytes, 4 zeros behind, and
+// not a byte more.
+TextBuffer LoadedAsAFile(const std::vector<uint8_t>& contents) {
+    auto n = static_cast<uint32_t>(contents.size());
+    TextBuffer buffer = AllocateText(uint64_t{n} + kTrailingZeros);
+    FUZZ_CHECK(buffer.text != nullptr);
+    if (n > 0) std::memcpy(buffer.text, contents.data(), n);
+    buffer.size = n;
+    return buffer;
+}
+
+// The Transcoder's way to UTF-8: whatever the bytes, the text that leaves the repair is
+// well-formed, and damage is placed inside the source.
+void RepairAsTheTranscoder(struct OvixIFace* ovix, const std::vector<uint8_t>& contents,
+                           struct Hook* inputHook, uint32_t growth) {
+    auto n = static_cast<uint32_t>(contents.size());
+    TextBuffer buffer = LoadedAsAFile(contents);
+    EncodingId encoding = ovix->DetectEncoding(ovix, buffer.text, buffer.text + n);
+    SourceLayout layout;
+    if (encoding >= ENC_UTF8 && encoding <= ENC_UTF32BE) {
+        layout.markLength = ovix->BOMLength(ovix, encoding);
+        RemoveByteOrderMark(ovix, &buffer, encoding);
+    }
+    // A declared part overrides whatever detection said, the mark still dropped.
+    if (inputHook != nullptr) encoding = ENC_LATIN1_GUESSED;
+    layout.unitBytes = encoding == ENC_LATIN1_GUESSED                       ? 1
+                       : encoding >= ENC_UTF16LE && encoding <= ENC_UTF32BE ? layout.markLength
+                                                                            : 0;
+    layout.sourceBytes = buffer.size;
+    if (encoding == ENC_UTF32LE || encoding == ENC_UTF32BE) MarkUTF32BeyondRange(&buffer);
+    UTF8Options options;
+    options.latin1Hook = inputHook;
+    options.latin1Growth = growth;
+    options.keepLoneSurrogates = true;
+    if (MakeUTF8(ovix, &buffer, encoding, options) > 0) {
+        SourceDamage damage;
+        ReplaceLoneSurrogates(&buffer, layout, &damage);
+        FUZZ_CHECK(RepairUTF8(OvixWellFormed(), &buffer, layout, &damage));
+        FUZZ_CHECK(reference::IsStrictUTF8(buffer.text, buffer.size));
+        for (uint32_t i = 0; i < kTrailingZeros; ++i) FUZZ_CHECK(buffer.text[buffer.size + i] == 0);
+        FUZZ_CHECK(damage.replaced == 0 || damage.firstOffset < n);
+    }
+    ReleaseText(&buffer);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -82,13 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> contents = input.ConsumeRemainingBytes<uint8_t>();
     struct OvixIFace* ovix = Ovix();
 
-    // As the loader leaves a file: the zero guard in front, the bytes, 4 zeros behind,
-    // and not a byte more.
     auto n = static_cast<uint32_t>(contents.size());
-    TextBuffer buffer = AllocateText(uint64_t{n} + kTrailingZeros);
-    FUZZ_CHECK(buffer.text != nullptr);
-    if (n > 0) std::memcpy(buffer.text, contents.data(), n);
-    buffer.size = n;
+    TextBuffer buffer = LoadedAsAFile(contents);
 
     EncodingId encoding = ovix->DetectEncoding(ovix, buffer.text, buffer.text + n);
     FUZZ_CHECK(encoding <= ENC_ASCII_GUESSED);
@@ -121,5 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(written >= -3 && written <= static_cast<int32_t>(length));
     }
     ReleaseText(&buffer);
+    RepairAsTheTranscoder(ovix, contents, table != nullptr ? &inputHook : nullptr,
+                          table != nullptr && part >= 2 ? 4 : 2);
     return 0;
 }

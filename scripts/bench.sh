@@ -3,7 +3,7 @@
 # table of throughputs per operation, input and implementation, with the ratio of ours
 # to the fastest peer: build/bench/results.md (the JSON of every suite lies beside it
 # in build/bench/results/).
-#   bench.sh [SUITE...]    suites: transcoders detection lengths characters strings
+#   bench.sh [SUITE...]    suites: transcoders detection lengths characters strings validate
 # BENCH_MIN_TIME (seconds per measurement, default 0.05) and BENCH_REPETITIONS (default
 # 3; the table shows the median) trade time for steadiness.
 set -euo pipefail
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
     /usr/include/utf8proc.h:libutf8proc-dev
 build=build/bench
 suites=("$@")
-[ ${#suites[@]} -gt 0 ] || suites=(transcoders detection lengths characters strings)
+[ ${#suites[@]} -gt 0 ] || suites=(transcoders detection lengths characters strings validate)
 ./scripts/quietly.sh cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DOVIX_BUILD_BENCH=ON -DOVIX_BUILD_TESTS=OFF
 ./scripts/quietly.sh cmake --build "$build" --target "${suites[@]/#/bench_}"

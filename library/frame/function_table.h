@@ -7,6 +7,8 @@
 #include "platform/exec/exec.h"
 
 extern const struct InterfaceTemplate ovixMainInterface;
+// The strict check and repair of UTF-8, outside the slots.
+extern const struct InterfaceTemplate ovixWellFormedInterface;
 extern void* const ovixVectors[];
 extern const size_t ovixVectorCount;
 

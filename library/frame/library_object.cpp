@@ -93,7 +93,7 @@ const struct InterfaceTemplate managerInterface = {
     "__library", 1, sizeof managerFunctions / sizeof managerFunctions[0], managerFunctions};
 
 const struct InterfaceTemplate* const interfaces[] = {&managerInterface, &ovixMainInterface,
-                                                      nullptr};
+                                                      &ovixWellFormedInterface, nullptr};
 
 const struct LibraryCreation creation = {
     .baseSize = sizeof(struct OvixBase),

@@ -7,6 +7,7 @@
 #ifndef OVIX_H
 #define OVIX_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -228,6 +229,42 @@ struct OvixBufferRecord {
 #endif
 OVIX_OPERATIONS(OVIX_DECLARE_OPERATION)
 #undef OVIX_DECLARE_OPERATION
+
+/* The strict check and repair of UTF-8. The decoders above accept overlong forms and
+ * encoded surrogates; these functions hold text to the standard's rule instead: shortest
+ * forms only, no surrogates D800-DFFF, nothing above U+10FFFF, no byte C0, C1 or F5-FF.
+ * Damage is counted, and replaced, by maximal ill-formed subparts: the longest run of
+ * bytes from a start that could still begin a well-formed character, or else one byte.
+ * They are exported by name only and are not among the operations of the interface. */
+
+/* The state of a check or repair of UTF-8 fed in pieces: what was found so far, and
+ * the bytes of a character that the last piece cut. Caller-owned; start it with
+ * UTF8ScanBegin. */
+struct UTF8Scan {
+    uint64_t offset;         /* bytes fed so far */
+    uint64_t illFormed;      /* maximal ill-formed subparts found so far */
+    uint64_t firstIllFormed; /* byte offset of the first one; UINT64_MAX while none */
+    uint8_t pending[4];      /* the cut character's bytes (internal) */
+    uint32_t pendingCount;   /* (internal) */
+};
+
+OVIX_API void UTF8ScanBegin(struct UTF8Scan* scan);
+/* Checks the next piece. */
+OVIX_API void UTF8ScanCheck(struct UTF8Scan* scan, const char* bytes, size_t length);
+/* Copies the next piece to dest with every maximal ill-formed subpart replaced by U+FFFD
+ * (EF BF BD); answers the bytes written. dest needs 3 * (length + 3) bytes. */
+OVIX_API size_t UTF8ScanRepair(struct UTF8Scan* scan, const char* bytes, size_t length,
+                               char* dest);
+/* Ends the text: a character the last piece cut is ill-formed. For a repair, writes its
+ * U+FFFD to dest (room for 3 bytes) and answers the bytes written; dest may be null for
+ * a check. */
+OVIX_API size_t UTF8ScanEnd(struct UTF8Scan* scan, char* dest);
+/* The whole text at once: the number of maximal ill-formed subparts, and in *first (may
+ * be null) the offset of the first, UINT64_MAX when there is none. */
+OVIX_API uint64_t UTF8CountIllFormed(const char* text, size_t length, uint64_t* first);
+/* The whole text at once, repaired into dest (3 * length bytes suffice); answers the
+ * bytes written, the count and first offset as above through *scan (may be null). */
+OVIX_API size_t UTF8Repair(const char* text, size_t length, char* dest, struct UTF8Scan* scan);
 
 #ifdef __cplusplus
 }

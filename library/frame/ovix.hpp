@@ -1,6 +1,6 @@
 // C++20 conveniences over ovix.h: the buffer operations taking spans and string views,
-// and a range over the code points of a UTF-8 text. Header-only; link the library as
-// for the C API.
+// the strict check and repair, and a range over the code points of a UTF-8 text.
+// Header-only; link the library as for the C API.
 #ifndef OVIX_HPP
 #define OVIX_HPP
 
@@ -113,6 +113,72 @@ inline CharCounts UTF8CountChars(std::string_view text) {
                                      &counts.characters, &counts.bytes);
     return counts;
 }
+
+// The strict check and repair (ovix.h): counts of maximal ill-formed subparts, and text
+// with each of them replaced by U+FFFD.
+struct IllFormed {
+    uint64_t count;
+    uint64_t first;  // byte offset of the first subpart; UINT64_MAX when there is none
+};
+
+inline IllFormed UTF8CountIllFormed(std::string_view text) {
+    IllFormed found{};
+    found.count = ::UTF8CountIllFormed(text.data(), text.size(), &found.first);
+    return found;
+}
+
+inline bool UTF8IsWellFormed(std::string_view text) {
+    return ::UTF8CountIllFormed(text.data(), text.size(), nullptr) == 0;
+}
+
+// Bytes a repair of `length` bytes may write at most.
+constexpr std::size_t UTF8RepairRoom(std::size_t length) {
+    return 3 * length;
+}
+
+// The repaired text's length in `dest`, or SIZE_MAX (nothing written) when `dest` is
+// smaller than UTF8RepairRoom(text.size()). `scan`, where given, receives the count and
+// the first offset.
+inline std::size_t UTF8Repair(std::string_view text, std::span<char> dest,
+                              UTF8Scan* scan = nullptr) {
+    if (dest.size() < UTF8RepairRoom(text.size())) return SIZE_MAX;
+    return ::UTF8Repair(text.data(), text.size(), dest.data(), scan);
+}
+
+// The check or repair of a text that arrives in pieces: a plain value over UTF8Scan,
+// with nothing to release.
+class UTF8Scanner {
+public:
+    UTF8Scanner() { ::UTF8ScanBegin(&scan_); }
+
+    // Bytes a repair of a piece of `length` bytes may write at most.
+    static constexpr std::size_t RepairRoom(std::size_t length) { return 3 * (length + 3); }
+
+    void Check(std::string_view piece) { ::UTF8ScanCheck(&scan_, piece.data(), piece.size()); }
+
+    // Bytes written to `dest`, or SIZE_MAX (the piece not taken) when `dest` is smaller
+    // than RepairRoom(piece.size()).
+    std::size_t Repair(std::string_view piece, std::span<char> dest) {
+        if (dest.size() < RepairRoom(piece.size())) return SIZE_MAX;
+        return ::UTF8ScanRepair(&scan_, piece.data(), piece.size(), dest.data());
+    }
+
+    // The end of a check: a character the last piece cut is counted.
+    void End() { ::UTF8ScanEnd(&scan_, nullptr); }
+    // The end of a repair: the cut character's U+FFFD goes to `dest`; SIZE_MAX (nothing
+    // ended) when `dest` has less than 3 bytes.
+    std::size_t End(std::span<char> dest) {
+        if (dest.size() < 3) return SIZE_MAX;
+        return ::UTF8ScanEnd(&scan_, dest.data());
+    }
+
+    uint64_t offset() const { return scan_.offset; }
+    IllFormed illFormed() const { return {scan_.illFormed, scan_.firstIllFormed}; }
+    const UTF8Scan& state() const { return scan_; }
+
+private:
+    UTF8Scan scan_;
+};
 
 // The code points of a UTF-8 text, read with the library's decoder and never past the
 // text's end. A damaged sequence is one element with a negative value (the decoder's

@@ -13,6 +13,22 @@ static void Check(int condition, const char* what) {
     }
 }
 
+/* The strict check from C: an encoded surrogate is three subparts, and a character cut
+ * between two pieces is whole again. */
+static int StrictScanFromC(void) {
+    struct UTF8Scan scan;
+    char repaired[3 * (2 + 3)];
+    uint64_t first = 0;
+    size_t written;
+    if (UTF8CountIllFormed("A\xED\xA0\x80", 4, &first) != 3 || first != 1) return 0;
+    UTF8ScanBegin(&scan);
+    written = UTF8ScanRepair(&scan, "A\xE2", 2, repaired);
+    written += UTF8ScanRepair(&scan, "\x82\xAC", 2, repaired + written);
+    written += UTF8ScanEnd(&scan, repaired + written);
+    return written == 4 && memcmp(repaired, "A\xE2\x82\xAC", 4) == 0 && scan.illFormed == 0 &&
+           scan.firstIllFormed == UINT64_MAX;
+}
+
 int main(void) {
     const char text[] =
         "Gr\xC3\xBC\xC3\x9F"
@@ -38,5 +54,6 @@ int main(void) {
                                                     "GR\xC3\x9C\xC3\x9F"
                                                     "E") == 0,
           "UTF8ToUpper");
+    Check(StrictScanFromC(), "UTF8Scan");
     return failures == 0 ? 0 : 1;
 }

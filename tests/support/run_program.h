@@ -50,9 +50,14 @@ public:
     const std::string& path() const { return path_; }
     // Writes a file of exactly these bytes and answers its path.
     std::string Write(const std::string& name, const std::string& bytes) const;
+    // The text with every "directory/" taken out, so that files in it read by name.
+    std::string Unrooted(std::string text) const;
 
 private:
     std::string path_;
 };
+
+// The bytes of a file as the program left them; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 
 #endif

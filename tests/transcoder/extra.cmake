@@ -11,4 +11,6 @@ if(TARGET transcoder_tests)
     ovix_register_call_tests(transcoder_register_call_tests transcoder/transcoder_test.cpp
                              Transcoder TRANSCODER_PATH
                              TRANSCODER_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/transcoder/data")
+    ovix_register_call_tests(transcoder_wellformed_register_call_tests
+                             transcoder/wellformed_output_test.cpp Transcoder TRANSCODER_PATH)
 endif()

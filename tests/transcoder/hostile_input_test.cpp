@@ -4,10 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/reference/utf8_strict.h"
 #include "tests/support/hostile_inputs.h"
 #include "tests/support/run_program.h"
 
@@ -15,11 +14,8 @@ namespace {
 
 const std::string kTranscoder = TRANSCODER_PATH;
 
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+bool IsWellFormedUTF8(const std::string& bytes) {
+    return reference::IsStrictUTF8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 TEST(TranscoderHostile, ABreakBeforeTheArgumentsAreCheckedEndsTheRun) {
@@ -45,21 +41,23 @@ TEST(TranscoderHostile, AnUnreadableSourceIsNamedWithItsFault) {
     EXPECT_FALSE(std::filesystem::exists(destination));
 }
 
-// Damaged UTF-8 is not taken for UTF-8: it is copied as it stands (or rendered byte
-// by byte), or refused where the destination encoding needs characters.
-TEST(TranscoderHostile, DecoderStressFileIsCopiedOrRefusedWhole) {
+// Damaged UTF-8 is repaired, never copied: every output mode gets well-formed text with
+// U+FFFD where the damage was, and the run fails; OUTTYPE names no part here and is
+// refused.
+TEST(TranscoderHostile, DecoderStressFileIsRepairedOrRefused) {
     TemporaryDirectory directory;
     const std::string stress = UTF8DecoderStress();
     std::string source = directory.Write("src", stress);
     const struct {
         std::vector<std::string> options;
-        int exitCode;
-        bool copied;
+        bool written;
     } cases[] = {
-        {{}, 0, true},
-        {{"HTML"}, 0, false},
-        {{"OUTTYPE=UTF-16"}, 10, false},
-        {{"OUTTYPE=LATIN1"}, 10, false},
+        {{}, true},
+        {{"HTML"}, true},
+        {{"UTF16"}, true},
+        {{"LATIN1"}, true},
+        {{"OUTTYPE=UTF-16"}, false},
+        {{"OUTTYPE=LATIN1"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.empty() ? "UTF-8" : c.options.front());
@@ -69,9 +67,12 @@ TEST(TranscoderHostile, DecoderStressFileIsCopiedOrRefusedWhole) {
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         ProgramRun run = RunProgram(kTranscoder, arguments);
         EXPECT_FALSE(ShowsACrash(run.output)) << run.output;
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
-        if (c.copied) {
-            EXPECT_EQ(ReadWhole(destination), stress);
+        EXPECT_EQ(run.exitCode, 10) << run.output;
+        EXPECT_EQ(std::filesystem::exists(destination), c.written);
+        if (c.written && (c.options.empty() || c.options.front() == "HTML")) {
+            const std::string written = ReadWholeFile(destination);
+            EXPECT_TRUE(IsWellFormedUTF8(written));
+            EXPECT_NE(written.find("\xEF\xBF\xBD"), std::string::npos);
         }
     }
 }
@@ -90,8 +91,25 @@ TEST(TranscoderHostile, RandomBytesEndWithAMessageAndAnExitCode) {
                 EXPECT_FALSE(ShowsACrash(run.output)) << run.output;
                 EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 10) << run.output;
                 EXPECT_FALSE(run.output.empty()) << "every run tells how it ended";
-                EXPECT_EQ(ReadWhole(source), bytes);
+                EXPECT_EQ(ReadWholeFile(source), bytes);
             }
+        }
+    }
+}
+
+// Whatever the bytes, a UTF-8 destination is well-formed UTF-8, and a run that wrote
+// one without complaint had nothing to replace.
+TEST(TranscoderHostile, RandomBytesComeOutAsWellFormedUTF8) {
+    TemporaryDirectory directory;
+    for (uint32_t seed = 1; seed <= 2; ++seed) {
+        for (const std::string& bytes : RandomSources(seed)) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << bytes.size() << " bytes");
+            std::string source = directory.Write("src", bytes);
+            std::string destination = directory.path() + "/dst";
+            ProgramRun run = RunProgram(kTranscoder, {source, destination});
+            EXPECT_FALSE(ShowsACrash(run.output)) << run.output;
+            EXPECT_TRUE(IsWellFormedUTF8(ReadWholeFile(destination)));
+            EXPECT_EQ(run.exitCode == 0, run.output.empty()) << run.output;
         }
     }
 }

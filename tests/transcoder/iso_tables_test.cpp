@@ -89,8 +89,9 @@ TEST(IsoTables, EveryByteAgreesWithPythonCodecs) {
         ASSERT_GE(row.byte, 0xA1u);
         const IsoTableEntry& entry = table[row.byte - 0xA1];
         EXPECT_EQ(entry.byteValue, row.byte);
-        // An undefined byte stands for the code point of its own value.
-        const uint32_t expected = row.codePoint < 0 ? row.byte : uint32_t(row.codePoint);
+        // An undefined byte is marked as such: it reads as U+FFFD, and no code point is
+        // written as it.
+        const uint32_t expected = row.codePoint < 0 ? kIsoUndefined : uint32_t(row.codePoint);
         EXPECT_EQ(entry.unicodeValue, expected);
     }
 }
@@ -111,18 +112,18 @@ TEST(IsoTables, IdentifyingRows) {
     };
     const Row rows[] = {
         {1, 0xA1, 0x00A1},  {1, 0xFF, 0x00FF},  {2, 0xA1, 0x0104},  {2, 0xA3, 0x0141},
-        {2, 0xFF, 0x02D9},  {3, 0xA1, 0x0126},  {3, 0xA5, 0x00A5},  {3, 0xFF, 0x02D9},
+        {2, 0xFF, 0x02D9},  {3, 0xA1, 0x0126},  {3, 0xA5, 0xFFFD},  {3, 0xFF, 0x02D9},
         {4, 0xA1, 0x0104},  {4, 0xA2, 0x0138},  {4, 0xFF, 0x02D9},  {5, 0xA1, 0x0401},
-        {5, 0xF0, 0x2116},  {5, 0xFF, 0x045F},  {6, 0xA1, 0x00A1},  {6, 0xAC, 0x060C},
+        {5, 0xF0, 0x2116},  {5, 0xFF, 0x045F},  {6, 0xA1, 0xFFFD},  {6, 0xAC, 0x060C},
         {6, 0xBB, 0x061B},  {6, 0xBF, 0x061F},  {6, 0xC1, 0x0621},  {6, 0xF2, 0x0652},
-        {6, 0xFF, 0x00FF},  {7, 0xA1, 0x2018},  {7, 0xA4, 0x20AC},  {7, 0xA5, 0x20AF},
-        {7, 0xAA, 0x037A},  {7, 0xAE, 0x00AE},  {7, 0xD2, 0x00D2},  {7, 0xFE, 0x03CE},
-        {7, 0xFF, 0x00FF},  {8, 0xA1, 0x00A1},  {8, 0xAA, 0x00D7},  {8, 0xBA, 0x00F7},
+        {6, 0xFF, 0xFFFD},  {7, 0xA1, 0x2018},  {7, 0xA4, 0x20AC},  {7, 0xA5, 0x20AF},
+        {7, 0xAA, 0x037A},  {7, 0xAE, 0xFFFD},  {7, 0xD2, 0xFFFD},  {7, 0xFE, 0x03CE},
+        {7, 0xFF, 0xFFFD},  {8, 0xA1, 0xFFFD},  {8, 0xAA, 0x00D7},  {8, 0xBA, 0x00F7},
         {8, 0xDF, 0x2017},  {8, 0xE0, 0x05D0},  {8, 0xFA, 0x05EA},  {8, 0xFD, 0x200E},
         {8, 0xFE, 0x200F},  {9, 0xD0, 0x011E},  {9, 0xDD, 0x0130},  {9, 0xDE, 0x015E},
         {9, 0xF0, 0x011F},  {9, 0xFD, 0x0131},  {9, 0xFE, 0x015F},  {10, 0xA1, 0x0104},
         {10, 0xBD, 0x2015}, {10, 0xFF, 0x0138}, {11, 0xA1, 0x0E01}, {11, 0xDA, 0x0E3A},
-        {11, 0xDB, 0x00DB}, {11, 0xDF, 0x0E3F}, {11, 0xFB, 0x0E5B}, {11, 0xFC, 0x00FC},
+        {11, 0xDB, 0xFFFD}, {11, 0xDF, 0x0E3F}, {11, 0xFB, 0x0E5B}, {11, 0xFC, 0xFFFD},
         {13, 0xA1, 0x201D}, {13, 0xA5, 0x201E}, {13, 0xFF, 0x2019}, {14, 0xA1, 0x1E02},
         {14, 0xA2, 0x1E03}, {14, 0xFF, 0x00FF}, {15, 0xA4, 0x20AC}, {15, 0xA6, 0x0160},
         {15, 0xA8, 0x0161}, {15, 0xB4, 0x017D}, {15, 0xB8, 0x017E}, {15, 0xBC, 0x0152},
@@ -140,6 +141,18 @@ TEST(IsoTables, IdentifyingRows) {
     for (uint32_t i = 0; i < kIsoTableLength; ++i) {
         EXPECT_EQ(latin1[i].unicodeValue, 0xA1 + i);
     }
+}
+
+// The byte written for what a part cannot hold: 191 only where it is the inverted
+// question mark, so that the replacement never reads as a letter.
+TEST(IsoTables, DefaultReplacementIsNeverALetter) {
+    for (uint32_t part : kParts) {
+        const IsoTableEntry* table = SelectIsoTable(part);
+        const uint8_t replacement = IsoDefaultReplacement(table);
+        const bool inverted = part == 1 || part == 9 || part == 15;
+        EXPECT_EQ(replacement, inverted ? 0xBF : '?') << "ISO-8859-" << part;
+    }
+    EXPECT_EQ(IsoDefaultReplacement(nullptr), '?');
 }
 
 TEST(IsoTables, OnlyTheFifteenPartsHaveTables) {
@@ -251,7 +264,7 @@ TEST_F(IsoMapHooks, InputBytes) {
         {2, "\xA1\xB1", "\xC4\x84\xC4\x85"},
         {2, controls, controlsUTF8},
         {6, controls, controlsUTF8},
-        {8, "\xC0", "\xC3\x80"},  // undefined: its own value
+        {8, "\xC0", "\xEF\xBF\xBD"},  // undefined: U+FFFD, not U+00C0
         {15, "a\xA4z",
          "a\xE2\x82\xAC"
          "z"},                         // ASCII untouched around it
@@ -272,15 +285,22 @@ TEST_F(IsoMapHooks, OutputCodePoints) {
     };
     const Case cases[] = {
         {15, nullptr, "\xE2\x82\xAC", "\xA4"},  // U+20AC
-        {15, nullptr, "\xC2\xA4", "\xA4"},      // U+00A4: no entry holds it
-        {15, nullptr, "\xC4\x80", "\xBF"},      // U+0100: the library's 191
+        {15, nullptr, "\xC2\xA4", "\xBF"},      // U+00A4: no entry holds it, 0xA4 is the euro
+        {15, nullptr, "\xC4\x80", "\xBF"},      // U+0100: 191 is the inverted question mark here
         {15, "#", "\xC4\x80", "#"},
         {15, "#", "\xE2\x82\xAC", "\xA4"},  // a byte that fits wins over REPCHAR
         {1, "?", "\xC4\x80\xE2\x82\xAC\xF0\x9F\x98\x80", "???"},
         {1, "?", "\xC3\xA9\xC2\x80", "\xE9\x80"},       // up to U+00FF unchanged
         {1, "", "a\xC4\x80z", std::string("a\0z", 3)},  // empty REPCHAR: byte 0
         {1, "xyz", "\xC4\x80", "x"},                    // only the first byte counts
-        {5, nullptr, "\xC3\xA9", "\xE9"},               // U+00E9 not in Cyrillic
+        {5, nullptr, "\xC3\xA9", "?"},                  // U+00E9 not in Cyrillic: 0xE9 is a letter
+        {5, nullptr, "\xC4\x80", "?"},                  // 191 is a letter in Cyrillic
+        {5, "#", "\xC3\xA9", "#"},
+        {8, nullptr, "\xC3\x80", "?"},         // U+00C0: 0xC0 is undefined in Hebrew
+        {9, nullptr, "\xC3\x90", "\xBF"},      // U+00D0: 0xD0 is a Turkish letter here
+        {1, nullptr, "\xEF\xBF\xBD", "\xBF"},  // U+FFFD is in no part
+        {6, nullptr, "\xEF\xBF\xBD", "?"},
+        {1, nullptr, "\xC2\x80\xC2\xA0", "\x80\xA0"},  // the same in every part
         {5, nullptr, "\xD0\x81\xD1\x9F\xE2\x84\x96", "\xA1\xFF\xF0"},
         {8, nullptr, "\xE2\x80\x97\xE2\x80\x8E\xE2\x80\x8F", "\xDF\xFD\xFE"},
     };
@@ -305,7 +325,7 @@ TEST_F(IsoMapHooks, EveryDefinedByteRoundTrips) {
     }
 }
 
-TEST(IsoMapFunctions, ValuesOutsideTheTablePassUnchanged) {
+TEST(IsoMapFunctions, ValuesOutsideTheTableAreKeptOrReplacedAndCounted) {
     IsoMapping mapping{SelectIsoTable(7), nullptr};
     struct Hook hook;
     InitIsoMapHook(&hook, IsoToUnicodeMapChar, &mapping);
@@ -313,11 +333,15 @@ TEST(IsoMapFunctions, ValuesOutsideTheTablePassUnchanged) {
     uint32_t object = 0;
     EXPECT_EQ(IsoToUnicodeMapChar(&hook, &object, message(0xA0)), 0xA0u);
     EXPECT_EQ(IsoToUnicodeMapChar(&hook, &object, message(0xA1)), 0x2018u);
-    EXPECT_EQ(IsoToUnicodeMapChar(&hook, &object, message(0xFF)), 0xFFu);
+    EXPECT_EQ(IsoToUnicodeMapChar(&hook, &object, message(0xFF)), 0xFFFDu);  // undefined
+    EXPECT_EQ(mapping.replaced, 1u);
     EXPECT_EQ(IsoToUnicodeMapChar(&hook, &object, message(0x100)), 0x100u);
     EXPECT_EQ(UnicodeToIsoMapChar(&hook, &object, message(0x2018)), 0xA1u);
     EXPECT_EQ(UnicodeToIsoMapChar(&hook, &object, message(0x3A9)), 0xD9u);
-    EXPECT_EQ(UnicodeToIsoMapChar(&hook, &object, message(0x10FFFF)), 0x10FFFFu);
+    EXPECT_EQ(mapping.replaced, 1u);
+    EXPECT_EQ(UnicodeToIsoMapChar(&hook, &object, message(0x10FFFF)), uint32_t{'?'});
+    EXPECT_EQ(UnicodeToIsoMapChar(&hook, &object, message(0xFF)), uint32_t{'?'});
+    EXPECT_EQ(mapping.replaced, 3u);
 }
 
 }  // namespace

@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +16,6 @@ const std::string kTranscoder = TRANSCODER_PATH;
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kUTF16Bom = "\xFF\xFE";
 const std::string kBadType = "INTYPE / OUTTYPE: bad template\n";
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 struct RunCase {
     const char* label;
@@ -50,23 +41,28 @@ TEST_P(TranscoderRun, PrintsWritesAndEndsExactly) {
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     ProgramRun run = RunProgram(kTranscoder, arguments);
 
-    std::string output = run.output;
-    for (size_t at; (at = output.find(directory.path() + "/")) != std::string::npos;)
-        output.erase(at, directory.path().size() + 1);
+    const std::string output = directory.Unrooted(run.output);
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(run.exitCode, c.exitCode);
     if (c.destination) {
-        EXPECT_EQ(ReadWhole(destination), *c.destination);
+        EXPECT_EQ(ReadWholeFile(destination), *c.destination);
     } else {
         EXPECT_FALSE(std::filesystem::exists(destination));
     }
-    EXPECT_EQ(ReadWhole(source), c.source) << "the source is never touched";
+    EXPECT_EQ(ReadWholeFile(source), c.source) << "the source is never touched";
 }
 
 const std::string kVerboseAscii =
     "Source file \"src\" was encoded using \"ASCII by guessing\" encoding scheme!\n"
     "Successful transcoding of input file.\n";
 const std::string kUTF8Written = "Successful transcoding UTF-8 to UTF-8 ?!?!\n";
+const std::string kFFFD = "\xEF\xBF\xBD";
+
+std::string DamageLine(int count, int first) {
+    return "*WARNING*: Replaced " + std::to_string(count) + " ill-formed sequence" +
+           (count == 1 ? "" : "s") + " in source file \"src\", the first at byte " +
+           std::to_string(first) + "!\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, TranscoderRun,
@@ -110,12 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                     kUTF8Written,
                 0,
                 "\xC3\xA9"},
+        // A byte too few for a unit at the end is no character of the source: U+FFFD.
         RunCase{"UTF16WithOddTail",
                 kUTF16Bom + std::string("A\0\xAC\x20", 4) + "B",
                 {},
-                "",
-                0,
-                "A\xE2\x82\xAC"},
+                DamageLine(1, 6),
+                10,
+                "A\xE2\x82\xAC" + kFFFD},
         RunCase{"UTF32WithOddTail",
                 std::string("\xFF\xFE\0\0A\0\0\0", 8) + "BB",
                 {"VERBOSE"},
@@ -123,21 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "Stripping BOM from source file\n"
                 "Transcoding UTF-32 to UTF-8.\n"
                 "Successful transcoding of input file.\n" +
-                    kUTF8Written,
-                0,
-                "A"},
+                    DamageLine(1, 8) + kUTF8Written,
+                10,
+                "A" + kFFFD},
         RunCase{
             "UTF16BigEndian", std::string("\xFE\xFF\0A\x20\xAC", 6), {}, "", 0, "A\xE2\x82\xAC"},
-        // A lone high surrogate would end the conversion early: the rest is not lost quietly.
-        RunCase{"LoneSurrogateFails",
+        // A lone high surrogate neither ends the conversion early nor passes: U+FFFD, and
+        // the rest of the text follows it.
+        RunCase{"LoneSurrogateIsReplaced",
                 kUTF16Bom + std::string("A\0\0\xD8"
                                         "B\0",
                                         6),
                 {},
-                "No success upon transcoding input file!\n"
-                "Error transcoding source file \"src\" to UTF-8!\nTerminating.\n",
+                DamageLine(1, 4),
                 10,
-                std::nullopt},
+                "A" + kFFFD + "B"},
         RunCase{"OnlyAMark",
                 kBom,
                 {},
@@ -150,7 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "Unable to read in file \"src\" - file is not an object\n",
                 10,
                 std::nullopt},
-        RunCase{"UnknownBytesPassInUTF8Mode", "\xC3\xA9\xFF\x80", {}, "", 0, "\xC3\xA9\xFF\x80"}));
+        RunCase{"UnknownBytesAreReplacedInUTF8Mode",
+                "\xC3\xA9\xFF\x80",
+                {},
+                DamageLine(2, 2),
+                10,
+                "\xC3\xA9" + kFFFD + kFFFD}));
 
 INSTANTIATE_TEST_SUITE_P(
     SingleByteSources, TranscoderRun,
@@ -212,8 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"Iso885915Out",
                 "\xE2\x82\xAC\xC5\x92\xC4\x80",
                 {"OUTTYPE=ISO-8859-15"},
-                "",
-                0,
+                "*WARNING*: Replaced 1 character that ISO-8859-15 (Extended Western European) "
+                "cannot hold!\n",
+                10,
                 "\xA4\xBC\xBF"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,15 +227,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {"LATIN1", "VERBOSE"},
                 "Source file \"src\" was encoded using \"UTF-8 by guessing\" encoding scheme!\n"
                 "Successful transcoding of input file.\n"
-                "Successful transcoding UTF-8 to Latin-1!\n",
-                0,
+                "Successful transcoding UTF-8 to Latin-1!\n"
+                "*WARNING*: Replaced 1 character that Latin-1 cannot hold!\n",
+                10,
                 "\xBF!"},
         RunCase{"Latin1WithRepChar",
                 "\xE2\x82\xAC!",
                 {"LATIN1", "REPCHAR=#", "VERBOSE"},
                 "Source file \"src\" was encoded using \"UTF-8 by guessing\" encoding scheme!\n"
                 "Successful transcoding of input file.\n"
-                "Successful transcoding UTF-8 to ISO-8859-1 (Western European)!\n",
+                "Successful transcoding UTF-8 to ISO-8859-1 (Western European)!\n"
+                "*WARNING*: Replaced 1 character that ISO-8859-1 (Western European) cannot "
+                "hold!\n",
                 0,
                 "#!"},
         RunCase{"UTF8WinsOverOutType",
@@ -250,18 +256,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "Successful transcoding UTF-8 to UTF-16!\n",
                 0,
                 kUTF16Bom + std::string("A\0\xAC\x20\x3D\xD8\x00\xDE", 8)},
-        RunCase{"UnknownTextStopsInUTF16",
+        RunCase{"UnknownTextIsRepairedForUTF16",
                 "ab\xFF",
                 {"UTF16"},
-                "Error transcoding UTF-8 to UTF-16!\n",
+                DamageLine(1, 2),
                 10,
-                kUTF16Bom},
-        RunCase{"UnknownTextStopsInLatin1",
+                kUTF16Bom + std::string("a\0b\0\xFD\xFF", 6)},
+        RunCase{"UnknownTextIsRepairedForLatin1",
                 "ab\xFF",
                 {"LATIN1"},
-                "Error transcoding UTF-8 to Latin-1!\n",
+                DamageLine(1, 2),
                 10,
-                ""}));
+                "ab\xBF"}));
 
 INSTANTIATE_TEST_SUITE_P(
     HTML, TranscoderRun,
@@ -293,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Transcoder, WithoutArgumentsItShowsUsageAndHelp) {
     ProgramRun run = RunProgram(kTranscoder, {});
-    std::string help = ReadWhole(std::string(TRANSCODER_TEST_DATA) + "/help.txt");
+    std::string help = ReadWholeFile(std::string(TRANSCODER_TEST_DATA) + "/help.txt");
     ASSERT_FALSE(help.empty());
     EXPECT_EQ(run.output,
               "Usage: " + kTranscoder +
@@ -368,7 +374,7 @@ TEST(Transcoder, TabsOutgrowingTheStorageAreCutAndTheRunFails) {
     std::string expected;
     for (int tab = 0; tab < 22; ++tab) expected += twelve;
     expected += std::string(178, '\t');
-    EXPECT_EQ(ReadWhole(destination), expected.substr(0, 1963));
+    EXPECT_EQ(ReadWholeFile(destination), expected.substr(0, 1963));
 }
 
 TEST(Transcoder, WithoutTheLibraryItEndsWith122) {
@@ -381,7 +387,7 @@ TEST(Transcoder, WithoutTheLibraryItEndsWith122) {
 }
 
 TEST(Transcoder, CarriesItsVersionString) {
-    std::string binary = ReadWhole(kTranscoder);
+    std::string binary = ReadWholeFile(kTranscoder);
     EXPECT_NE(binary.find(std::string("$VER: Transcoder 2.3 (25.09.07)") + '\0'),
               std::string::npos);
 }
@@ -425,9 +431,7 @@ TEST_P(OutOfMemory, SaysSoAndFails) {
                                           directory.path() + "/dst"};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     ProgramRun run = RunFailingAllocation(arguments, OpeningAllocations(arguments) + c.allocation);
-    std::string output = run.output;
-    for (size_t at; (at = output.find(directory.path() + "/")) != std::string::npos;)
-        output.erase(at, directory.path().size() + 1);
+    const std::string output = directory.Unrooted(run.output);
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(run.exitCode, c.exitCode);
 }

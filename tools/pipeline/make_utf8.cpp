@@ -11,6 +11,38 @@ bool HasByteOrderMark(EncodingId encoding) {
     return encoding >= ENC_UTF8 && encoding <= ENC_UTF32BE;
 }
 
+bool IsHighSurrogate(uint16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+// The library ends its conversion at a high surrogate without its low partner: just
+// after it, or at it when it is the last unit. Each such surrogate is written in its
+// 3-byte form and the conversion goes on behind it; the length, or -1.
+int32_t UTF16ToUTF8KeepingLoneSurrogates(struct OvixIFace* ovix, const uint16_t* units,
+                                         uint32_t unitCount, char* dest, uint32_t room) {
+    const uint16_t* end = units + unitCount;
+    uint32_t written = 0;
+    for (const uint16_t* p = units;;) {
+        const uint16_t* stop = nullptr;
+        const int32_t converted = ovix->UTF16ToUTF8(ovix, p, static_cast<uint32_t>(end - p),
+                                                    dest + written, room - written, &stop);
+        if (converted < 0 || stop == nullptr || stop < p || stop > end) return -1;
+        written += static_cast<uint32_t>(converted);
+        if (stop == end) return static_cast<int32_t>(written);
+        const uint16_t* lone = nullptr;
+        if (stop > p && IsHighSurrogate(stop[-1])) {
+            lone = stop - 1;
+        } else if (stop + 1 == end && IsHighSurrogate(*stop)) {
+            lone = stop;
+        }
+        if (lone == nullptr || room - written < 3) return -1;
+        dest[written++] = static_cast<char>(0xE0 | (*lone >> 12));
+        dest[written++] = static_cast<char>(0x80 | ((*lone >> 6) & 0x3F));
+        dest[written++] = static_cast<char>(0x80 | (*lone & 0x3F));
+        p = lone + 1;
+    }
+}
+
 // UTF-16 and single-byte text grow into a new buffer; its length, or -1.
 int32_t ConvertIntoNewBuffer(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
                              const UTF8Options& options) {
@@ -33,9 +65,14 @@ int32_t ConvertIntoNewBuffer(struct OvixIFace* ovix, TextBuffer* buffer, Encodin
         uint32_t unitCount = buffer->size / 2;
         const uint16_t* stop = nullptr;
         uint64_t room = 2 * uint64_t{buffer->size} + kTrailingZeros;
-        written =
-            ovix->UTF16ToUTF8(ovix, units, unitCount, dest, static_cast<uint32_t>(room), &stop);
-        if (written >= 0 && stop != units + unitCount) written = -1;
+        if (options.keepLoneSurrogates) {
+            written = UTF16ToUTF8KeepingLoneSurrogates(ovix, units, unitCount, dest,
+                                                       static_cast<uint32_t>(room));
+        } else {
+            written =
+                ovix->UTF16ToUTF8(ovix, units, unitCount, dest, static_cast<uint32_t>(room), &stop);
+            if (written >= 0 && stop != units + unitCount) written = -1;
+        }
     }
     if (written < 0) {
         ReleaseText(&converted);

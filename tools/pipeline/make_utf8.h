@@ -16,6 +16,10 @@ struct UTF8Options {
     uint32_t latin1Growth = 2;           // room in UTF-8 bytes per single byte
     const char* latin1Name = "Latin-1";  // the single-byte encoding, in progress messages
     bool verbose = false;                // progress messages
+    // A UTF-16 surrogate without its partner is written in its 3-byte form and the
+    // conversion goes on, for a caller that repairs the UTF-8 afterwards; otherwise a
+    // lone high surrogate fails the conversion.
+    bool keepLoneSurrogates = false;
 };
 
 // Converts the text to UTF-8, in place or into a new buffer that replaces the old one,

@@ -3,6 +3,15 @@
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
 
+namespace {
+
+struct OvixWellFormedIFace* ObtainWellFormed(struct Library* library) {
+    return reinterpret_cast<struct OvixWellFormedIFace*>(GetInterface(
+        library, OVIX_WELLFORMED_INTERFACE_NAME, OVIX_WELLFORMED_INTERFACE_VERSION, nullptr));
+}
+
+}  // namespace
+
 bool OpenOvix(uint32_t version, OvixHandle* handle) {
     *handle = OvixHandle{};
     struct Library* library = OpenLibrary(OVIX_LIBRARY_NAME, version);
@@ -17,11 +26,13 @@ bool OpenOvix(uint32_t version, OvixHandle* handle) {
         Printf("Unable to open interface \"IOvix\"!");
         return false;
     }
-    *handle = OvixHandle{library, ovix};
+    *handle = OvixHandle{library, ovix, ObtainWellFormed(library)};
     return true;
 }
 
 void CloseOvix(OvixHandle* handle) {
+    if (handle->wellFormed != nullptr)
+        DropInterface(reinterpret_cast<struct Interface*>(handle->wellFormed));
     if (handle->ovix != nullptr) DropInterface(reinterpret_cast<struct Interface*>(handle->ovix));
     if (handle->library != nullptr) CloseLibrary(handle->library);
     *handle = OvixHandle{};

@@ -65,11 +65,17 @@ bool OpenOvix(uint32_t version, OvixHandle* handle) {
         return false;
     }
     *calls = RegisterCalls(library);
-    *handle = OvixHandle{library, calls};
+    // The strict check and repair have no slots and no register calls: their interface
+    // is the library's own, called directly.
+    auto* wellFormed = reinterpret_cast<struct OvixWellFormedIFace*>(GetInterface(
+        library, OVIX_WELLFORMED_INTERFACE_NAME, OVIX_WELLFORMED_INTERFACE_VERSION, nullptr));
+    *handle = OvixHandle{library, calls, wellFormed};
     return true;
 }
 
 void CloseOvix(OvixHandle* handle) {
+    if (handle->wellFormed != nullptr)
+        DropInterface(reinterpret_cast<struct Interface*>(handle->wellFormed));
     FreeVec(handle->ovix);
     if (handle->library != nullptr) CloseLibrary(handle->library);
     *handle = OvixHandle{};

@@ -2,8 +2,8 @@
 
 namespace {
 
-const IsoMapping* MappingOf(const struct Hook* hook) {
-    return hook != nullptr ? static_cast<const IsoMapping*>(hook->h_Data) : nullptr;
+IsoMapping* MappingOf(struct Hook* hook) {
+    return hook != nullptr ? static_cast<IsoMapping*>(hook->h_Data) : nullptr;
 }
 
 uint32_t ValueOf(void* message) {
@@ -22,30 +22,30 @@ void InitIsoMapHook(struct Hook* hook, HookEntry entry, IsoMapping* mapping) {
 
 uint32_t IsoToUnicodeMapChar(struct Hook* hook, void*, void* message) {
     const uint32_t value = ValueOf(message);
-    const IsoMapping* mapping = MappingOf(hook);
+    IsoMapping* mapping = MappingOf(hook);
     // 0x80..0xA0 are the same code points in every part and have no entry.
     if (mapping == nullptr || mapping->table == nullptr || value <= 0xA0 || value > 0xFF) {
         return value;
     }
-    return mapping->table[value - 0xA1].unicodeValue;
+    const uint32_t result = mapping->table[value - 0xA1].unicodeValue;
+    if (result == kIsoUndefined) ++mapping->replaced;
+    return result;
 }
 
 uint32_t UnicodeToIsoMapChar(struct Hook* hook, void*, void* message) {
     const uint32_t value = ValueOf(message);
-    const IsoMapping* mapping = MappingOf(hook);
-    if (mapping == nullptr || mapping->table == nullptr) return value;
-    // A code point that no entry holds stays itself: up to 0xFF it is written as that
-    // byte (the part's own undefined positions included), above it the library writes
-    // its replacement byte unless REPCHAR names another.
-    uint32_t result = value;
-    for (uint32_t i = 0; i < kIsoTableLength; ++i) {
-        if (mapping->table[i].unicodeValue == value) {
-            result = mapping->table[i].byteValue;
-            break;
+    IsoMapping* mapping = MappingOf(hook);
+    if (mapping == nullptr || mapping->table == nullptr || value <= 0xA0) return value;
+    // Only an entry that holds the code point gives its byte: a code point of 0xA1 and
+    // above that none holds is not written as the byte of its own value, which means
+    // another character in most parts. kIsoUndefined marks undefined entries, and no
+    // part holds U+FFFD either.
+    if (value != kIsoUndefined) {
+        for (uint32_t i = 0; i < kIsoTableLength; ++i) {
+            if (mapping->table[i].unicodeValue == value) return mapping->table[i].byteValue;
         }
     }
-    if (result > 0xFF && mapping->replacement != nullptr) {
-        result = static_cast<unsigned char>(mapping->replacement[0]);
-    }
-    return result;
+    ++mapping->replaced;
+    return mapping->replacement != nullptr ? static_cast<unsigned char>(mapping->replacement[0])
+                                           : IsoDefaultReplacement(mapping->table);
 }

@@ -12,7 +12,10 @@
 // functions keep no state and there is no global state.
 struct IsoMapping {
     const IsoTableEntry* table;
-    const char* replacement;  // REPCHAR text or null
+    const char* replacement;  // REPCHAR text or null: the part's default byte
+    // Characters the hook replaced: bytes the part leaves undefined (read), code points
+    // the part cannot hold (written). The run tells them and fails or not by them.
+    uint64_t replaced = 0;
 };
 
 using HookEntry = uint32_t (*)(struct Hook* hook, void* object, void* message);

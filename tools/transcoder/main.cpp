@@ -11,6 +11,7 @@
 #include "tools/transcoder/html_render.h"
 #include "tools/transcoder/iso_tables.h"
 #include "tools/transcoder/transcoder_args.h"
+#include "tools/transcoder/wellformed_utf8.h"
 #include "tools/transcoder/write_destination.h"
 
 // The version string that the system's version command finds in the binary.
@@ -36,9 +37,10 @@ bool ReadSourceFile(const TranscoderArgs& args, TextBuffer* buffer) {
     return false;
 }
 
-// Detection, the byte order mark and the user's override: the encoding to convert from.
+// Detection, the byte order mark and the user's override: the encoding to convert from,
+// and in `markLength` the bytes of the mark dropped in front.
 EncodingId ClassifySource(struct OvixIFace* ovix, const TranscoderArgs& args,
-                          const IsoSettings& iso, TextBuffer* buffer) {
+                          const IsoSettings& iso, TextBuffer* buffer, uint32_t* markLength) {
     bool verbose = args.On(kVerbose);
     // A source of a named ISO part is that whatever its content says; only a byte order
     // mark, which the first four bytes show, still counts. The whole text is examined
@@ -53,6 +55,7 @@ EncodingId ClassifySource(struct OvixIFace* ovix, const TranscoderArgs& args,
     }
     if (type >= ENC_UTF8 && type <= ENC_UTF32BE) {
         if (verbose) Printf("Stripping BOM from source file\n");
+        *markLength = ovix->BOMLength(ovix, type);
         RemoveByteOrderMark(ovix, buffer, type);
     }
     if ((type == ENC_UTF8_GUESSED && args.On(kSbcs)) || iso.inputIsoPart != 0) {
@@ -76,9 +79,57 @@ bool TranscodeToUTF8(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSett
     options.latin1Growth = iso->inputIsoPart >= 2 ? 4 : 2;
     options.latin1Name = IsoPartNames[iso->inputIsoPart];
     options.verbose = args.On(kVerbose);
+    // The repair after the conversion replaces them.
+    options.keepLoneSurrogates = true;
+    if (type == ENC_UTF32LE || type == ENC_UTF32BE) MarkUTF32BeyondRange(buffer);
     if (MakeUTF8(ovix, buffer, type, options) != 0) return true;
     Printf("Error transcoding source file \"%s\" to UTF-8!\nTerminating.\n", args.Text(kFrom));
     return false;
+}
+
+// How many bytes of the source make one unit of the encoding the text is read in: a
+// UTF-16 or UTF-32 byte order mark is one unit of its encoding.
+uint32_t UnitBytesOf(struct OvixIFace* ovix, EncodingId type) {
+    if (type == ENC_LATIN1_GUESSED) return 1;
+    const bool units = type >= ENC_UTF16LE && type <= ENC_UTF32BE;
+    return units ? ovix->BOMLength(ovix, type) : 0;  // 0: UTF-8 as it stands
+}
+
+const char* PluralS(uint64_t count) {
+    return count == 1 ? "" : "s";
+}
+
+// Holds the UTF-8 text to well-formed UTF-8, so that HTML rendering and every output
+// mode see nothing else: lone surrogates of a UTF-16 or UTF-32 source, bytes the INTYPE
+// part leaves undefined (the input hook made them U+FFFD and counted them) and every
+// ill-formed part of UTF-8 become U+FFFD. Tells what was replaced; false after saying
+// that it failed.
+bool MakeWellFormed(struct OvixWellFormedIFace* wellFormed, const TranscoderArgs& args,
+                    const IsoSettings& iso, const SourceLayout& layout, TextBuffer* buffer,
+                    SourceDamage* damage) {
+    ReplaceLoneSurrogates(buffer, layout, damage);
+    if (iso.inputMapping.replaced != 0) {
+        // A single-byte source has no U+FFFD of its own: the first is the first undefined
+        // byte.
+        const uint8_t* text = buffer->text;
+        uint32_t at = 0;
+        while (at + 3 <= buffer->size &&
+               !(text[at] == 0xEF && text[at + 1] == 0xBF && text[at + 2] == 0xBD)) {
+            ++at;
+        }
+        damage->Add(iso.inputMapping.replaced, SourceOffsetOf(text, at, layout));
+    }
+    if (!RepairUTF8(wellFormed, buffer, layout, damage)) {
+        Printf("Error transcoding source file \"%s\" to UTF-8!\nTerminating.\n", args.Text(kFrom));
+        return false;
+    }
+    if (damage->replaced != 0) {
+        Printf(
+            "*WARNING*: Replaced %lu ill-formed sequence%s in source file \"%s\", the first "
+            "at byte %lu!\n",
+            damage->replaced, PluralS(damage->replaced), args.Text(kFrom), damage->firstOffset);
+    }
+    return true;
 }
 
 enum class Rendering { kWhole, kCutAtLimit, kFailed };
@@ -111,12 +162,18 @@ Rendering RenderAsHTML(struct OvixIFace* ovix, const TranscoderArgs& args, TextB
     return complete ? Rendering::kWhole : Rendering::kCutAtLimit;
 }
 
-int Transcode(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSettings* iso) {
+int Transcode(const OvixHandle& library, const TranscoderArgs& args, IsoSettings* iso) {
+    struct OvixIFace* ovix = library.ovix;
     TextBuffer buffer;
     if (!ReadSourceFile(args, &buffer)) return kFailed;
-    EncodingId type = ClassifySource(ovix, args, *iso, &buffer);
+    SourceLayout layout;
+    EncodingId type = ClassifySource(ovix, args, *iso, &buffer, &layout.markLength);
+    layout.unitBytes = UnitBytesOf(ovix, type);
+    layout.sourceBytes = buffer.size;
+    SourceDamage damage;
     bool written = false;
-    if (TranscodeToUTF8(ovix, args, iso, &buffer, type)) {
+    if (TranscodeToUTF8(ovix, args, iso, &buffer, type) &&
+        MakeWellFormed(library.wellFormed, args, *iso, layout, &buffer, &damage)) {
         bool html = args.On(kHTML) || args.On(kHTMLSpecial) || args.On(kKeepLayout);
         Rendering rendering = html ? RenderAsHTML(ovix, args, &buffer) : Rendering::kWhole;
         if (rendering != Rendering::kFailed) {
@@ -130,7 +187,18 @@ int Transcode(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSettings* i
         }
     }
     ReleaseText(&buffer);
-    return written ? kSucceeded : kFailed;
+    // Every U+FFFD that stands for damage reached a single-byte destination as the
+    // replacement byte too; only the characters of the source itself are told here.
+    const uint64_t mapped = iso->outputMapping.replaced;
+    const uint64_t unheld = mapped > damage.replaced ? mapped - damage.replaced : 0;
+    if (unheld != 0) {
+        Printf("*WARNING*: Replaced %lu character%s that %s cannot hold!\n", unheld,
+               PluralS(unheld), IsoPartNames[iso->outputIsoPart]);
+    }
+    // Exit 0 promises the destination holds every character of the source: a replacement
+    // that REPCHAR asked for keeps that promise, any other does not.
+    const bool lost = damage.replaced != 0 || (unheld != 0 && args.Text(kRepChar) == nullptr);
+    return written && !lost ? kSucceeded : kFailed;
 }
 
 }  // namespace
@@ -139,6 +207,11 @@ int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
     OvixHandle library;
     if (!OpenOvix(4, &library)) return ERROR_INVALID_RESIDENT_LIBRARY;
+    if (library.wellFormed == nullptr) {
+        Printf("Unable to open interface \"IOvixWellFormed\"!\n");
+        CloseOvix(&library);
+        return ERROR_INVALID_RESIDENT_LIBRARY;
+    }
 
     if (argc < 2) {
         Printf("Usage: %s %s\n", argv[0], kTranscoderTemplate);
@@ -151,7 +224,7 @@ int main(int argc, char** argv) {
     TranscoderArgs args;
     IsoSettings iso;
     if (ReadArguments(library.ovix, &args, &iso)) {
-        result = Transcode(library.ovix, args, &iso);
+        result = Transcode(library, args, &iso);
         ReleaseArguments(&args);
     }
     CloseOvix(&library);

@@ -46,6 +46,12 @@ int32_t ParseIsoTypes(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSet
             InitIsoMapHook(&iso->outputHook, UnicodeToIsoMapChar, &iso->outputMapping);
         }
     }
+    // Plain Latin-1 is written through part 1 too, so that what it cannot hold is
+    // counted like what any part cannot hold.
+    if (result == 0 && iso->outputIsoPart == 0) {
+        iso->outputMapping = IsoMapping{SelectIsoTable(1), nullptr};
+        InitIsoMapHook(&iso->outputHook, UnicodeToIsoMapChar, &iso->outputMapping);
+    }
     return result;
 }
 

@@ -45,7 +45,8 @@ struct TranscoderArgs {
 };
 
 // The ISO-8859 parts chosen by INTYPE and OUTTYPE (or LATIN1 with REPCHAR), and the map
-// hooks that read them. The hooks point into this record: keep it where it is.
+// hooks that read them and count what they replace. The hooks point into this record:
+// keep it where it is.
 struct IsoSettings {
     uint32_t inputIsoPart;  // 0: none
     uint32_t outputIsoPart;
@@ -57,8 +58,9 @@ struct IsoSettings {
     struct Hook* InputHook() {
         return inputIsoPart != 0 ? &inputHook : nullptr;
     }
+    // Prepared for every single-byte destination, plain Latin-1 included.
     struct Hook* OutputHook() {
-        return outputIsoPart != 0 ? &outputHook : nullptr;
+        return outputMapping.table != nullptr ? &outputHook : nullptr;
     }
 };
 

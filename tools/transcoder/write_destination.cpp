@@ -108,7 +108,7 @@ void WriteSingleByte(struct OvixIFace* ovix, BPTR file, const DestinationSetting
         progress->complete = false;
         return;
     }
-    struct Hook* hook = settings.outputIsoPart != 0 ? settings.outputHook : nullptr;
+    struct Hook* hook = settings.outputHook;
     Batch batch{file, area, 0};
     bool convertFailed = false;
     for (const char* position = text; position < end;) {

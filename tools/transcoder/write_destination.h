@@ -12,7 +12,7 @@ struct DestinationSettings {
     bool latin1;              // LATIN1 switch
     bool utf16;               // UTF16 switch
     uint32_t outputIsoPart;   // 0 none, else the part (1 also for LATIN1 + REPCHAR)
-    struct Hook* outputHook;  // prepared when outputIsoPart != 0, else null
+    struct Hook* outputHook;  // maps single-byte output; null: the library's own Latin-1
     bool verbose;
 };
 
