@@ -12,7 +12,7 @@ run_variant() {
     local name=$1
     shift
     ./scripts/quietly.sh cmake -S . -B "build/$name" -G Ninja -DOVIX_WARNINGS_AS_ERRORS=ON \
-        -DOVIX_BUILD_TESTS=ON "$@"
+        -DOVIX_BUILD_TESTS=ON -DOVIX_TEST_HOOKS=ON "$@"
     cmake --build "build/$name"
     ./scripts/run-suite.sh "build/$name"
 }
