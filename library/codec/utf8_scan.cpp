@@ -13,12 +13,17 @@ uint8_t* Out(char* dest) {
     return reinterpret_cast<uint8_t*>(dest);
 }
 
+// The whole-text forms begin their scan here rather than through the exported name, so
+// that a program's function of that name cannot change them.
+void Begin(UTF8Scan& scan) {
+    scan = UTF8Scan{};
+    scan.firstIllFormed = UINT64_MAX;
+}
+
 }  // namespace
 
 void UTF8ScanBegin(struct UTF8Scan* scan) {
-    if (scan == nullptr) return;
-    *scan = UTF8Scan{};
-    scan->firstIllFormed = UINT64_MAX;
+    if (scan != nullptr) Begin(*scan);
 }
 
 void UTF8ScanCheck(struct UTF8Scan* scan, const char* bytes, size_t length) {
@@ -39,9 +44,10 @@ size_t UTF8ScanEnd(struct UTF8Scan* scan, char* dest) {
 
 uint64_t UTF8CountIllFormed(const char* text, size_t length, uint64_t* first) {
     UTF8Scan scan;
-    UTF8ScanBegin(&scan);
-    UTF8ScanCheck(&scan, text, length);
-    UTF8ScanEnd(&scan, nullptr);
+    Begin(scan);
+    const uint8_t* bytes = ovix::utf8::Bytes(text);
+    ovix::kernels::CheckUTF8Piece(ActiveKernelLevel(), scan, bytes, length);
+    ovix::kernels::EndUTF8Scan(scan, nullptr);
     if (first != nullptr) *first = scan.firstIllFormed;
     return scan.illFormed;
 }
@@ -49,8 +55,10 @@ uint64_t UTF8CountIllFormed(const char* text, size_t length, uint64_t* first) {
 size_t UTF8Repair(const char* text, size_t length, char* dest, struct UTF8Scan* scan) {
     UTF8Scan own;
     if (scan == nullptr) scan = &own;
-    UTF8ScanBegin(scan);
+    Begin(*scan);
     if (dest == nullptr) return 0;
-    size_t written = UTF8ScanRepair(scan, text, length, dest);
-    return written + UTF8ScanEnd(scan, dest + written);
+    uint8_t* out = Out(dest);
+    size_t written = ovix::kernels::RepairUTF8Piece(ActiveKernelLevel(), *scan,
+                                                    ovix::utf8::Bytes(text), length, out);
+    return written + ovix::kernels::EndUTF8Scan(*scan, out + written);
 }
