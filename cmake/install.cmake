@@ -30,6 +30,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/Transcoder.1 ${PROJECT_SOURCE_DIR}/docs
               ${PROJECT_SOURCE_DIR}/docs/OvixTest.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The terms: ours, and those of the Unicode data the character tables are made from,
+# beside a copy in Debian's form, which is where a Debian package keeps them
+# (CMAKE_INSTALL_DOCDIR is share/doc/ovix, the package's name).
+include(${CMAKE_CURRENT_LIST_DIR}/copyright.cmake)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/package/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/tools/tablegen/ucd/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME LICENSE.unicode-data)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ovix)
 set(CPACK_PACKAGE_VENDOR "ovix")

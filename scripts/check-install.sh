@@ -51,6 +51,28 @@ library=$(find "$prefix" -name 'libovix.so.*.*' -type f)
 dynamic=$(readelf -d "$library")
 grep -q 'SONAME.*\[libovix\.so\.10\]' <<<"$dynamic" || fail "$library: no soname libovix.so.10"
 run_chartstat "$prefix/bin/ChartStat"
+# The terms travel with the install: ours, the Unicode data's, and both in Debian's form.
+check_terms() {
+    local doc=$1
+    grep -q '^Copyright (c) 2026 The ovix developers$' "$doc/LICENSE" ||
+        fail "$doc/LICENSE: not the MIT licence of the ovix developers"
+    grep -q 'UNICODE, INC. LICENSE AGREEMENT - DATA FILES AND SOFTWARE' \
+        "$doc/LICENSE.unicode-data" || fail "$doc/LICENSE.unicode-data: no Unicode terms"
+    check_copyright "$doc/copyright"
+}
+check_copyright() {
+    local copyright=$1
+    [ "$(head -1 "$copyright")" = \
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+        fail "$copyright: not in Debian's machine-readable form"
+    grep -q '^License: Expat$' "$copyright" || fail "$copyright: no Expat licence"
+    grep -q '^Files: tools/tablegen/ucd/\*$' "$copyright" ||
+        fail "$copyright: no paragraph for the Unicode data"
+    grep -q '^ UNICODE, INC. LICENSE AGREEMENT - DATA FILES AND SOFTWARE$' "$copyright" ||
+        fail "$copyright: no Unicode terms"
+}
+step "the licences are installed"
+check_terms "$prefix/share/doc/ovix"
 # A build without test hooks, as a user's is (and as this script's own build), must not
 # let the tests' variable make a program fail: the first allocation would end the count.
 if grep -q '^OVIX_TEST_HOOKS:BOOL=OFF' "$build/CMakeCache.txt"; then
@@ -103,6 +125,7 @@ if [ "$status" -ne 5 ] || ! grep -q '^Usage: ' "$scratch/usage"; then
     fail "Transcoder without arguments answered $status: $(head -3 "$scratch/usage")"
 fi
 run_chartstat "$root/usr/bin/ChartStat"
+check_copyright "$root/usr/share/doc/ovix/copyright"
 page=$(MANPAGER=cat MANWIDTH=80 man -l "$root/usr/share/man/man1/Transcoder.1" 2>&1) ||
     fail "man: $page"
 grep -q 'Transcoder' <<<"$page" || fail "the Transcoder man page renders empty"
