@@ -48,6 +48,8 @@ extern const uint8_t CodeChartPageIndex[codeChartPageIndexSize];
 extern const uint16_t CodeChartPages[codeChartPageCount][codeChartPageRuns];
 // The one name that every gap record points at.
 extern const char CodeChartGapName[];
+// The version of the Unicode Character Database the tables were generated from.
+extern const char UnicodeVersion[];
 
 #pragma GCC visibility pop
 

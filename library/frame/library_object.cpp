@@ -1,6 +1,7 @@
 // The library object: identity, initialisation, open count and deferred unload.
 #include <cstddef>
 
+#include "library/chars/tables.h"
 #include "library/frame/function_table.h"
 #include "library/frame/library_base.h"
 #include "library/frame/lifecycle.h"
@@ -14,7 +15,6 @@
         OVIX_REVISION) " (20.04.2018) Amiga PPC/+m68k Code Points Core Library"
 
 extern "C" {
-OVIX_API extern const char ovixVersionString[];
 const char ovixVersionString[] = "$VER: " OVIX_ID_STRING;
 }
 
@@ -25,6 +25,8 @@ namespace {
 
 const char libraryName[] = OVIX_LIBRARY_NAME;
 const char idString[] = OVIX_ID_STRING;
+
+const OvixVersionInfo versionInfo = {OVIX_VERSION, OVIX_REVISION, UnicodeVersion, idString};
 
 struct OvixBase* libraryBase = nullptr;
 
@@ -105,6 +107,8 @@ const struct LibraryCreation creation = {
 };
 
 }  // namespace
+
+extern "C" const OvixVersionInfo* OvixVersion(void) { return &versionInfo; }
 
 struct Library* LibraryInit(struct Library* base, BPTR segList, struct ExecIFace* exec) {
     auto* ovix = reinterpret_cast<struct OvixBase*>(base);

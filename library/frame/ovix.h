@@ -266,6 +266,21 @@ OVIX_API uint64_t UTF8CountIllFormed(const char* text, size_t length, uint64_t* 
  * bytes written, the count and first offset as above through *scan (may be null). */
 OVIX_API size_t UTF8Repair(const char* text, size_t length, char* dest, struct UTF8Scan* scan);
 
+/* Which library a program runs with, which may be newer than the header it was built
+ * with: compare version and revision with OVIX_VERSION and OVIX_REVISION. Exported by
+ * name only, like the functions above, and not among the operations of the interface. */
+struct OvixVersionInfo {
+    uint32_t version;     /* OVIX_VERSION of the library's own build */
+    uint32_t revision;    /* OVIX_REVISION of the library's own build */
+    const char* unicode;  /* the Unicode Character Database of its tables, "10.0.0" */
+    const char* idString; /* "ovix.library 10.17 (20.04.2018) ..." */
+};
+/* The library's record; it lives as long as the library. */
+OVIX_API const struct OvixVersionInfo* OvixVersion(void);
+/* The id string behind the version tag "$VER: ", for the system's version command,
+ * which searches the library's file for that tag. */
+OVIX_API extern const char ovixVersionString[];
+
 #ifdef __cplusplus
 }
 #endif

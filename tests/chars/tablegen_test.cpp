@@ -93,6 +93,10 @@ TEST_F(Tablegen, AcceptsTheUnicode10Files) {
     EXPECT_EQ(run.output, "");
     EXPECT_TRUE(Exists(dir_ + "/property_tables.cpp"));
     EXPECT_TRUE(Exists(dir_ + "/code_chart_tables.cpp"));
+    // The version the library reports is the one the data names in its first line.
+    EXPECT_NE(ReadFile(dir_ + "/code_chart_tables.cpp")
+                  .find("\nconst char UnicodeVersion[] = \"10.0.0\";\n"),
+              std::string::npos);
 }
 
 // UnicodeData.txt lines for unassigned code points of plane 5, in ascending order, that
@@ -139,6 +143,15 @@ TEST_F(Tablegen, RefusesDamagedOrForeignData) {
          "Blocks.txt:24: a block name must be printable ASCII"},
         {blocks, "0860..086F; Syriac Supplement", "0860..086F; Syriac Supplement\x7F",
          "Blocks.txt:24: a block name must be printable ASCII"},
+        // The first line names the version the library will report.
+        {blocks, "# Blocks-10.0.0.txt", "# Blocks 10.0.0",
+         "Blocks.txt:1: expected \"# Blocks-VERSION.txt\""},
+        {blocks, "# Blocks-10.0.0.txt", "# Blocks-10.0.0\".txt",
+         "Blocks.txt:1: expected \"# Blocks-VERSION.txt\""},
+        {blocks, "# Blocks-10.0.0.txt", "# Blocks-10..0.txt",
+         "Blocks.txt:1: expected \"# Blocks-VERSION.txt\""},
+        {blocks, "# Blocks-10.0.0.txt", "# Re-serialised Blocks-10.0.0.txt",
+         "Blocks.txt:1: expected \"# Blocks-VERSION.txt\""},
         // Counts and alignment hold, but a page that lay in one chart now holds two.
         {blocks, "4E00..9FFF; CJK Unified Ideographs\nA000..A48F;",
          "4E00..9FEF; CJK Unified Ideographs\n9FF0..A48F;",
