@@ -17,7 +17,7 @@ endfunction()
 
 ovix_debian_licence_text(${PROJECT_SOURCE_DIR}/LICENSE OVIX_EXPAT_TEXT)
 ovix_debian_licence_text(${PROJECT_SOURCE_DIR}/tools/tablegen/ucd/LICENSE OVIX_UNICODE_TEXT)
-file(WRITE ${CMAKE_BINARY_DIR}/package/copyright
+file(WRITE ${PROJECT_BINARY_DIR}/package/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ovix
 Upstream-Contact: The ovix developers

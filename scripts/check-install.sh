@@ -99,6 +99,51 @@ cc -std=c99 -Wall -Wextra -Werror examples/detect_and_convert.c $(pkg-config --c
 LD_LIBRARY_PATH=$(pkg-config --variable=libdir ovix) "$scratch/detect_and_convert_pc" \
     >"$scratch/pc.out" || fail "$(cat "$scratch/pc.out")"
 
+step "built as a part of another project: add_subdirectory and Ovix::ovix"
+# ovix must give such a project the library alone, named as installed, and no programs,
+# tests, install rules or package of its own.
+consumer=$scratch/consumer
+mkdir -p "$consumer"
+cat >"$consumer/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.20)
+project(consumer LANGUAGES C CXX)
+add_subdirectory("$PWD" ovix)
+add_executable(app app.c)
+target_link_libraries(app PRIVATE Ovix::ovix)
+EOF
+cat >"$consumer/app.c" <<'EOF'
+#include <ovix/ovix.h>
+#include <stdio.h>
+#include <string.h>
+
+int main(void) {
+    const char* text = "Gr\xc3\xbc\xc3\x9f" "e";
+    const struct OvixVersionInfo* info = OvixVersion();
+    if (UTF8StrLen(text) != 5 || info->version != OVIX_VERSION ||
+        strcmp(info->unicode, "10.0.0") != 0) {
+        puts("wrong answers");
+        return 1;
+    }
+    puts("ok");
+    return 0;
+}
+EOF
+./scripts/quietly.sh cmake -S "$consumer" -B "$consumer/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+./scripts/quietly.sh cmake --build "$consumer/build" --parallel 2
+[ "$("$consumer/build/app")" = ok ] || fail "the consumer of the subproject answered wrong"
+targets=$(cmake --build "$consumer/build" --target help)
+for program in ChartStat Transcoder OvixTest frame_tests; do
+    ! grep -q "^$program:" <<<"$targets" || fail "the consumer's build has a target $program"
+    [ -z "$(find "$consumer/build" -name "$program" -type f)" ] ||
+        fail "the consumer's build made $program"
+done
+for file in CPackConfig.cmake CTestTestfile.cmake; do
+    [ -z "$(find "$consumer/build" -name "$file")" ] || fail "the consumer's build has a $file"
+done
+# No install rule of ovix's: installing the consumer installs nothing of ovix.
+./scripts/quietly.sh cmake --install "$consumer/build" --prefix "$consumer/prefix"
+[ ! -e "$consumer/prefix" ] || fail "installing the consumer installed: $(find "$consumer/prefix")"
+
 step "the Debian package"
 ./scripts/quietly.sh cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb"
 package=$(find "$scratch/deb" -maxdepth 1 -name 'ovix_*.deb')

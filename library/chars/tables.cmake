@@ -8,9 +8,9 @@ set(ovix_table_sources
 add_custom_command(
     OUTPUT ${ovix_table_sources}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ovix_tables_dir}
-    COMMAND tablegen ${OVIX_UCD_DIR}/UnicodeData.txt ${OVIX_UCD_DIR}/Blocks.txt
+    COMMAND ovix_tablegen ${OVIX_UCD_DIR}/UnicodeData.txt ${OVIX_UCD_DIR}/Blocks.txt
             ${ovix_tables_dir}
-    DEPENDS tablegen ${OVIX_UCD_DIR}/UnicodeData.txt ${OVIX_UCD_DIR}/Blocks.txt
+    DEPENDS ovix_tablegen ${OVIX_UCD_DIR}/UnicodeData.txt ${OVIX_UCD_DIR}/Blocks.txt
     COMMENT "Generating the character tables from the Unicode Character Database 10.0.0"
     VERBATIM)
 

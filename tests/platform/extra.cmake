@@ -16,7 +16,7 @@ if(TARGET ChartStat)
     add_test(NAME InstalledProgramsFindTheLibrary
              COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
                      bash ${CMAKE_CURRENT_SOURCE_DIR}/platform/loader/installed_programs_test.sh
-                     ${CMAKE_BINARY_DIR})
+                     ${PROJECT_BINARY_DIR})
 endif()
 
 # The memory layer compiled as in a build without test hooks (OVIX_TEST_HOOKS off, as
