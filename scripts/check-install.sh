@@ -144,6 +144,21 @@ done
 ./scripts/quietly.sh cmake --install "$consumer/build" --prefix "$consumer/prefix"
 [ ! -e "$consumer/prefix" ] || fail "installing the consumer installed: $(find "$consumer/prefix")"
 
+step "GoogleTest is needed by the tests alone"
+# As on a machine without libgtest-dev: a configure without the tests must not look for
+# it, and one with them must stop and say how to get it.
+./scripts/quietly.sh cmake -S . -B "$scratch/no-gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DOVIX_BUILD_TESTS=OFF -DOVIX_TEST_HOOKS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+! grep -q '^GTest_DIR' "$scratch/no-gtest/CMakeCache.txt" ||
+    fail "a configure without the tests looked for GoogleTest"
+status=0
+cmake -S . -B "$scratch/no-gtest-tests" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DOVIX_BUILD_TESTS=ON -DOVIX_TEST_HOOKS=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+    >"$scratch/no-gtest.out" 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "the tests were configured without GoogleTest"
+grep -q 'apt-get install -y libgtest-dev' "$scratch/no-gtest.out" ||
+    fail "no word of how to get GoogleTest: $(cat "$scratch/no-gtest.out")"
+
 step "the Debian package"
 ./scripts/quietly.sh cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb"
 package=$(find "$scratch/deb" -maxdepth 1 -name 'ovix_*.deb')
