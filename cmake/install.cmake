@@ -22,6 +22,13 @@ cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_INCLUDEDIR BASE_DIRECTORY ${CMAKE_IN
            OUTPUT_VARIABLE OVIX_PC_INCLUDEDIR)
 cmake_path(RELATIVE_PATH CMAKE_INSTALL_PREFIX BASE_DIRECTORY
            ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig OUTPUT_VARIABLE OVIX_PC_TO_PREFIX)
+# A program that links libovix.a links the C++ run-time library the library's code
+# needs too (pkg-config --static); the shared library names it itself.
+if(OVIX_STATIC)
+    set(OVIX_PC_LIBS_PRIVATE "Libs.private: -lstdc++")
+else()
+    set(OVIX_PC_LIBS_PRIVATE "")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ovix.pc.in ${PROJECT_BINARY_DIR}/package/ovix.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/ovix.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -159,6 +159,42 @@ cmake -S . -B "$scratch/no-gtest-tests" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 grep -q 'apt-get install -y libgtest-dev' "$scratch/no-gtest.out" ||
     fail "no word of how to get GoogleTest: $(cat "$scratch/no-gtest.out")"
 
+step "the static library: libovix.a, and programs that need no libovix to run"
+static=$scratch/static
+./scripts/quietly.sh cmake -S . -B "$static/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DOVIX_STATIC=ON
+./scripts/quietly.sh cmake --build "$static/build" --parallel 2
+./scripts/quietly.sh cmake --install "$static/build" --prefix "$static/prefix"
+archive=$(find "$static/prefix" -name libovix.a)
+[ -n "$archive" ] || fail "a static build installed no libovix.a"
+[ -z "$(find "$static/prefix" -name 'libovix.so*' -o -name ovix.library -o -name ChartStat)" ] ||
+    fail "a static build installed a shared library or a program"
+# The whole library is inside: the operations, the kernels and the character tables.
+symbols=$(nm -C --defined-only "$archive")
+for symbol in ' T UTF8StrLen$' ' T OvixVersion$' ' T ovix::kernels::SwapUnits16(' \
+    ' [RD] CodeCharts$' ' [RD] PropWords$'; do
+    grep -q -- "$symbol" <<<"$symbols" || fail "libovix.a lacks$symbol"
+done
+# Each program must run without any libovix: ldd names none, and none is on the path.
+check_static() {
+    "$1" >"$1.out" || fail "$1: $(cat "$1.out")"
+    local needs
+    needs=$(ldd "$1")
+    ! grep -q libovix <<<"$needs" || fail "$1 needs a libovix: $needs"
+}
+./scripts/quietly.sh cmake -S examples -B "$static/examples" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$static/prefix" -DCMAKE_BUILD_TYPE=Release
+./scripts/quietly.sh cmake --build "$static/examples"
+check_static "$static/examples/detect_and_convert"
+check_static "$static/examples/code_points"
+pc=$(find "$static/prefix" -name ovix.pc)
+grep -q '^Libs.private: -lstdc++$' "$pc" || fail "$pc: no Libs.private for the static library"
+# shellcheck disable=SC2046 # the flags are words of their own
+cc -std=c99 -Wall -Wextra -Werror examples/detect_and_convert.c \
+    $(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --static --cflags --libs ovix) \
+    -o "$static/detect_and_convert_pc"
+check_static "$static/detect_and_convert_pc"
+
 step "the Debian package"
 ./scripts/quietly.sh cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb"
 package=$(find "$scratch/deb" -maxdepth 1 -name 'ovix_*.deb')
