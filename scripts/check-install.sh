@@ -8,7 +8,8 @@
 #                                 build/release): the examples are not sanitized
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-packages.sh pkg-config:pkg-config dpkg-deb:dpkg readelf:binutils man:man-db
+./scripts/install-packages.sh pkg-config:pkg-config dpkg-deb:dpkg readelf:binutils man:man-db \
+    lintian:lintian
 step() { echo "== $*"; }
 fail() {
     echo "FAIL: $*" >&2
@@ -195,10 +196,16 @@ cc -std=c99 -Wall -Wextra -Werror examples/detect_and_convert.c \
     -o "$static/detect_and_convert_pc"
 check_static "$static/detect_and_convert_pc"
 
-step "the Debian package"
+# The usual split: the run-time library named with its soname, -dev, and the programs.
+names="libovix10 libovix-dev ovix"
+step "the Debian packages: $names"
 ./scripts/quietly.sh cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb"
-package=$(find "$scratch/deb" -maxdepth 1 -name 'ovix_*.deb')
-[ -n "$package" ] || fail "cpack made no .deb"
+packages=()
+for name in $names; do
+    package=$(find "$scratch/deb" -maxdepth 1 -name "${name}_10.17-1_*.deb")
+    [ -n "$package" ] || fail "cpack made no ${name}_10.17-1 package"
+    packages+=("$package")
+done
 root=$scratch/root
 if [ "$(id -u)" -eq 0 ]; then
     # dpkg's own unpacking into a root of its own. That root's database knows none of
@@ -206,24 +213,52 @@ if [ "$(id -u)" -eq 0 ]; then
     # run ldconfig, which belongs to the machine, not to the scratch root.
     mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
     touch "$root/var/lib/dpkg/status"
-    ./scripts/quietly.sh dpkg --root="$root" --force-depends --unpack "$package"
-    listed=$(dpkg --root="$root" -s ovix)
-    grep -q '^Status: install ok unpacked' <<<"$listed" ||
-        fail "dpkg does not list ovix as unpacked"
+    ./scripts/quietly.sh dpkg --root="$root" --force-depends --unpack "${packages[@]}"
+    for name in $names; do
+        listed=$(dpkg --root="$root" -s "$name")
+        grep -q '^Status: install ok unpacked' <<<"$listed" ||
+            fail "dpkg does not list $name as unpacked"
+    done
 else
-    dpkg -x "$package" "$root"
+    for package in "${packages[@]}"; do dpkg -x "$package" "$root"; done
 fi
 [ -n "$(find "$root/usr" -path '*/ovix/libs/ovix.library' -type l)" ] ||
-    fail "the package lacks ovix/libs/ovix.library"
+    fail "the packages lack ovix/libs/ovix.library"
 status=0
 "$root/usr/bin/Transcoder" >"$scratch/usage" || status=$?
 if [ "$status" -ne 5 ] || ! grep -q '^Usage: ' "$scratch/usage"; then
     fail "Transcoder without arguments answered $status: $(head -3 "$scratch/usage")"
 fi
 run_chartstat "$root/usr/bin/ChartStat"
-check_copyright "$root/usr/share/doc/ovix/copyright"
-page=$(MANPAGER=cat MANWIDTH=80 man -l "$root/usr/share/man/man1/Transcoder.1" 2>&1) ||
+for name in $names; do
+    check_copyright "$root/usr/share/doc/$name/copyright"
+    [ -f "$root/usr/share/doc/$name/changelog.Debian.gz" ] || fail "$name has no changelog"
+done
+page=$(MANPAGER=cat MANWIDTH=80 man -l "$root/usr/share/man/man1/Transcoder.1.gz" 2>&1) ||
     fail "man: $page"
 grep -q 'Transcoder' <<<"$page" || fail "the Transcoder man page renders empty"
+# What each package holds, and how: the library alone in the run-time package with its
+# shlibs and ldconfig trigger, the link for linking in -dev, stripped binaries.
+runtime=$(dpkg-deb -c "${packages[0]}")
+! grep -q -e '/usr/include/' -e '/usr/bin/' -e 'libovix\.so ->' <<<"$runtime" ||
+    fail "the run-time package holds more than the library"
+[ "$(dpkg-deb -I "${packages[0]}" triggers)" = "activate-noawait ldconfig" ] ||
+    fail "the run-time package has no ldconfig trigger"
+grep -q '^libovix 10 libovix10 ' <<<"$(dpkg-deb -I "${packages[0]}" shlibs)" ||
+    fail "the run-time package has no shlibs"
+grep -q 'libovix\.so -> ' <<<"$(dpkg-deb -c "${packages[1]}")" || fail "-dev lacks libovix.so"
+for binary in "$root/usr/bin/ChartStat" $(find "$root/usr" -name 'libovix.so.*.*'); do
+    sections=$(readelf -S "$binary")
+    ! grep -q '\.symtab' <<<"$sections" || fail "$binary is not stripped"
+done
+# lintian must find no error. The stand-in maintainer of a local build (neither
+# DEBFULLNAME and DEBEMAIL nor OVIX_PACKAGE_MAINTAINER set) is the one it may name.
+errors=$(lintian --tag-display-limit 0 "${packages[@]}" 2>&1 | grep '^E: ' || true)
+if grep -q '^OVIX_PACKAGE_MAINTAINER:STRING=The ovix developers <ovix@localhost>$' \
+    "$build/CMakeCache.txt"; then
+    errors=$(grep -v -e ' bogus-mail-host Maintainer ovix@localhost$' \
+        -e ' bogus-mail-host-in-debian-changelog ovix@localhost ' <<<"$errors" || true)
+fi
+[ -z "$errors" ] || fail "lintian: $errors"
 
-echo "install, examples, pkg-config and Debian package: all as expected"
+echo "install, examples, pkg-config and Debian packages: all as expected"
