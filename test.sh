@@ -6,7 +6,7 @@
 # Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-packages.sh clang++:clang
+./scripts/install-packages.sh clang++:clang /usr/include/gtest/gtest.h:libgtest-dev
 # Every option a tree needs is stated, whatever an earlier configure left in its cache.
 run_variant() {
     local name=$1

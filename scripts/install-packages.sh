@@ -6,9 +6,10 @@ needed=()
 command -v cmake >/dev/null || needed+=(cmake)
 command -v ninja >/dev/null || needed+=(ninja-build)
 command -v g++ >/dev/null || needed+=(g++)
-[ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
 # Further needs as COMMAND:PACKAGE, e.g. clang++:clang for the tests' clang build, or
-# as /PATH:PACKAGE for a package that brings no command, e.g. a library's header.
+# as /PATH:PACKAGE for a package that brings no command, e.g. a library's header:
+# /usr/include/gtest/gtest.h:libgtest-dev from a script that builds the tests, the only
+# part of the build that needs GoogleTest.
 for need in "$@"; do
     what=${need%%:*}
     if [[ $what == /* ]]; then

@@ -51,36 +51,40 @@ install_with() { # uid, tools present...
     log=$(cat "$work/apt.log")
 }
 
-gtest=""
-[ -f /usr/include/gtest/gtest.h ] || gtest=" libgtest-dev"
 update="apt-get update"
 install="apt-get install -y"
 
 install_with 0 cmake ninja g++
 expect_eq "nothing missing: status" 0 "$status"
-if [ -z "$gtest" ]; then
-    expect_eq "nothing missing: apt-get not called" "" "$log"
-fi
+expect_eq "nothing missing: apt-get not called" "" "$log"
 
 install_with 0
 expect_eq "all missing as root: status" 0 "$status"
 expect_eq "all missing as root: update, then install" \
-    "$update"$'\n'"$install cmake ninja-build g++$gtest" "$log"
+    "$update"$'\n'"$install cmake ninja-build g++" "$log"
 
 install_with 1000 cmake g++
 expect_eq "ninja missing as a user: status" 0 "$status"
 expect_eq "ninja missing as a user: both through sudo" \
-    "sudo"$'\n'"$update"$'\n'"sudo"$'\n'"$install ninja-build$gtest" "$log"
+    "sudo"$'\n'"$update"$'\n'"sudo"$'\n'"$install ninja-build" "$log"
 
 NEEDS=clang++:clang install_with 0 cmake ninja g++
 expect_eq "a further need missing: status" 0 "$status"
-expect_eq "a further need missing: its package" "$update"$'\n'"$install$gtest clang" "$log"
+expect_eq "a further need missing: its package" "$update"$'\n'"$install clang" "$log"
 
 NEEDS=clang++:clang install_with 0 cmake ninja g++ clang++
 expect_eq "a further need present: status" 0 "$status"
-if [ -z "$gtest" ]; then
-    expect_eq "a further need present: apt-get not called" "" "$log"
-fi
+expect_eq "a further need present: apt-get not called" "" "$log"
+
+# GoogleTest only when a caller that builds the tests names its header.
+NEEDS=$work/include/gtest/gtest.h:libgtest-dev install_with 0 cmake ninja g++
+expect_eq "a missing header: status" 0 "$status"
+expect_eq "a missing header: its package" "$update"$'\n'"$install libgtest-dev" "$log"
+
+mkdir -p "$work/include/gtest" && : >"$work/include/gtest/gtest.h"
+NEEDS=$work/include/gtest/gtest.h:libgtest-dev install_with 0 cmake ninja g++
+expect_eq "a present header: status" 0 "$status"
+expect_eq "a present header: apt-get not called" "" "$log"
 
 FAKE_APT_FAIL=update install_with 0 cmake g++
 expect_eq "failed update: status" 1 "$status"
