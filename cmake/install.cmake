@@ -74,9 +74,9 @@ set(OVIX_DEB_DEV libovix-dev)
 set(OVIX_DEB_PROGRAMS ovix)
 set(OVIX_DEB_REVISION 1)
 set(OVIX_DEB_VERSION ${PROJECT_VERSION}-${OVIX_DEB_REVISION})
-# Whoever builds packages to hand on names himself, as for Debian's own tools, through
-# DEBFULLNAME and DEBEMAIL, or sets the field; the stand-in serves local builds only.
-set(ovix_maintainer "The ovix developers <ovix@localhost>")
+# The project's maintainers by default; whoever builds packages to hand on names himself,
+# as for Debian's own tools, through DEBFULLNAME and DEBEMAIL, or sets the field.
+set(ovix_maintainer "The ovix developers <maintainers@users.noreply.c-seed-63b79e79.example>")
 if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
     set(ovix_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
 endif()

@@ -230,6 +230,11 @@ if [ "$status" -ne 5 ] || ! grep -q '^Usage: ' "$scratch/usage"; then
     fail "Transcoder without arguments answered $status: $(head -3 "$scratch/usage")"
 fi
 run_chartstat "$root/usr/bin/ChartStat"
+# Each program the package carries a manual page for is in it too.
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+    program=$(basename "$page" .1.gz)
+    [ -x "$root/usr/bin/$program" ] || fail "the package has a manual page for $program, not $program"
+done
 for name in $names; do
     check_copyright "$root/usr/share/doc/$name/copyright"
     [ -f "$root/usr/share/doc/$name/changelog.Debian.gz" ] || fail "$name has no changelog"
@@ -251,14 +256,8 @@ for binary in "$root/usr/bin/ChartStat" $(find "$root/usr" -name 'libovix.so.*.*
     sections=$(readelf -S "$binary")
     ! grep -q '\.symtab' <<<"$sections" || fail "$binary is not stripped"
 done
-# lintian must find no error. The stand-in maintainer of a local build (neither
-# DEBFULLNAME and DEBEMAIL nor OVIX_PACKAGE_MAINTAINER set) is the one it may name.
+# lintian must find no error.
 errors=$(lintian --tag-display-limit 0 "${packages[@]}" 2>&1 | grep '^E: ' || true)
-if grep -q '^OVIX_PACKAGE_MAINTAINER:STRING=The ovix developers <ovix@localhost>$' \
-    "$build/CMakeCache.txt"; then
-    errors=$(grep -v -e ' bogus-mail-host Maintainer ovix@localhost$' \
-        -e ' bogus-mail-host-in-debian-changelog ovix@localhost ' <<<"$errors" || true)
-fi
 [ -z "$errors" ] || fail "lintian: $errors"
 
 echo "install, examples, pkg-config and Debian packages: all as expected"
