@@ -147,7 +147,8 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "Unicode code points and UTF-8 text - programs
 ${ovix_about}
 This package holds ChartStat, which counts a file's code points per code
-chart, and the Transcoder, which converts text files between encodings.")
+chart, the Transcoder, which converts text files between encodings, and
+OvixTest, which runs a fixed series of library calls and examines a file.")
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "${OVIX_DEB_RUNTIME} (= ${OVIX_DEB_VERSION})")
 # The dependencies on the C and C++ run-time libraries are read from the binaries.
 find_program(OVIX_DPKG_SHLIBDEPS dpkg-shlibdeps)
