@@ -68,6 +68,13 @@ int32_t Write(BPTR file, const void* buffer, int32_t length);
 int32_t Close(BPTR file);
 BPTR Input(void);
 BPTR Output(void);
+/* Standard output and standard error, whatever Output() answers; never closed. */
+BPTR StandardOutput(void);
+BPTR ErrorOutput(void);
+/* Makes the file what Output() answers, so that Printf, PutStr and PrintFault write
+ * there (a program whose text goes to standard output sends its messages to
+ * ErrorOutput()); answers the previous one. An invalid file changes nothing. */
+BPTR SelectOutput(BPTR file);
 
 /* Error codes. */
 #define ERROR_NO_FREE_STORE 103

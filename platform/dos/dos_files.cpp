@@ -1,5 +1,6 @@
 // Files and locks on the host's file descriptors.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,14 @@ struct LockRecord {
 
 FileRecord standardInput = {kFileTag, STDIN_FILENO, true};
 FileRecord standardOutput = {kFileTag, STDOUT_FILENO, true};
+FileRecord standardError = {kFileTag, STDERR_FILENO, true};
+// What Output() answers: standard output until a program sends its messages elsewhere.
+FileRecord* selectedOutput = &standardOutput;
+
+// How long a reader of a FIFO waits for a writer to come. A FIFO that no one writes to
+// would otherwise keep the reader waiting for ever; one whose writer is on its way gets
+// the time to connect.
+constexpr int kWriterGraceMilliseconds = 1000;
 
 // The locks this program holds: a count of shared locks per object, or -1 for one
 // exclusive lock.
@@ -251,7 +260,17 @@ extern "C" BPTR Open(const char* path, int32_t mode) {
             SetIoErr(ERROR_ACTION_NOT_KNOWN);
             return nullptr;
     }
-    int fd = OpenRetrying(path, flags, 0666);
+    // A FIFO opened for reading without O_NONBLOCK waits for a writer without end.
+    struct stat named;
+    const bool fifo = mode == MODE_OLDFILE && stat(path, &named) == 0 && S_ISFIFO(named.st_mode);
+    int fd = OpenRetrying(path, fifo ? flags | O_NONBLOCK : flags, 0666);
+    if (fd >= 0 && fifo) {
+        // Without a writer within the grace the reads find the end at once.
+        struct pollfd ready = {fd, POLLIN, 0};
+        while (poll(&ready, 1, kWriterGraceMilliseconds) < 0 && errno == EINTR) {
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
     if (fd < 0) {
         dos::SetIoErrFromErrno(access);
         return nullptr;
@@ -331,5 +350,19 @@ extern "C" BPTR Input(void) {
 }
 
 extern "C" BPTR Output(void) {
+    return selectedOutput;
+}
+
+extern "C" BPTR StandardOutput(void) {
     return &standardOutput;
+}
+
+extern "C" BPTR ErrorOutput(void) {
+    return &standardError;
+}
+
+extern "C" BPTR SelectOutput(BPTR file) {
+    BPTR previous = selectedOutput;
+    if (dos::DescriptorOf(file) >= 0) selectedOutput = static_cast<FileRecord*>(file);
+    return previous;
 }
