@@ -227,3 +227,63 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+namespace {
+
+TEST(ChartStat, HelpWordsAloneShowTheUsageAndHelpAndSucceed) {
+    const std::string usage = RunProgram(kChartStat, {}).output;
+    ASSERT_EQ(usage, "Usage: " + kChartStat + " FILE/A\n");
+    for (const std::string word : {"--help", "-h", "?"}) {
+        SCOPED_TRACE(word);
+        SeparateStreamsRun run = RunProgramWithStreams(kChartStat, {word});
+        EXPECT_EQ(run.output, usage +
+                                  "\nFILE - the text file whose code points are counted by code "
+                                  "chart;\n       - or * reads standard input.\n");
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.exitCode, 0);
+    }
+    SeparateStreamsRun run = RunProgramWithStreams(kChartStat, {"--version"});
+    EXPECT_EQ(run.output.rfind("ChartStat 10.", 0), 0u) << run.output;
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(ChartStat, StandardInputAFIFOAndAFileNamedLikeAWordCountAlike) {
+    const std::string text = "Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC";
+    TemporaryDirectory directory;
+    const std::string named = directory.Write("-h", text);
+    const std::string report = RunProgram(kChartStat, {named}).output;
+    ASSERT_NE(report.find("\"Basic Latin\""), std::string::npos);
+    for (const std::string path : {"-", "*", "/dev/stdin"}) {
+        SCOPED_TRACE(path);
+        SeparateStreamsRun run = RunProgramWithStreams(kChartStat, {path}, text);
+        EXPECT_EQ(run.output, report);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.exitCode, 0);
+    }
+    const std::string fifo = directory.path() + "/fifo";
+    std::thread writer = FeedFIFO(fifo, text);
+    ASSERT_TRUE(writer.joinable());
+    ProgramRun run = RunProgram(kChartStat, {fifo});
+    writer.join();
+    EXPECT_EQ(run.output, report);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(ChartStat, AReaderThatLeavesEarlyEndsNoRunBySignal) {
+    // Every chart of the first planes once: a report far longer than the reader takes.
+    std::string text;
+    for (char32_t c = 0x20; c < 0x10000; c += 0x40) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        text += c < 0x800 ? std::string{static_cast<char>(0xC0 | (c >> 6)),
+                                        static_cast<char>(0x80 | (c & 0x3F))}
+                          : std::string{static_cast<char>(0xE0 | (c >> 12)),
+                                        static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                                        static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    SeparateStreamsRun run = RunProgramWithStreams(kChartStat, {"-"}, text, 10);
+    EXPECT_EQ(run.output.size(), 10u);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_NE(run.exitCode, -1);
+}
+
+}  // namespace

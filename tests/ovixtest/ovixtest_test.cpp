@@ -216,7 +216,7 @@ TEST(OvixTest, FilesThatCannotBeReadEndTheExamination) {
     TemporaryDirectory directory;
     std::string fifo = directory.path() + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    // A FIFO without a writer would keep a reader waiting for ever.
+    // A FIFO that no writer opens is not waited for without end.
     for (const std::string& path : {fifo, directory.path(), directory.path() + "/missing"}) {
         SCOPED_TRACE(path);
         ProgramRun run = RunOvixTest({path, "TO", directory.path() + "/out", "UTF-8"});
@@ -499,6 +499,62 @@ TEST(OvixTest, AFileWithoutMemoryToHoldItEndsTheExamination) {
         RunProgram(kOvixTest, {file}, {{"OVIX_FAIL_ALLOCATION", "3"}}, kDeadlineSeconds);
     EXPECT_NE(run.output.find("Number of code points in source (\"" + file + "\"): 5\n"),
               std::string::npos);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The report with the file named by another path, as a run given that path prints it.
+std::string Renamed(std::string report, const std::string& from, const std::string& to) {
+    for (size_t at; (at = report.find(from)) != std::string::npos;)
+        report.replace(at, from.size(), to);
+    return report;
+}
+
+TEST(OvixTest, HelpWordsAloneShowTheUsageAndSucceed) {
+    const std::string withoutFile = RunOvixTest({}).output;
+    for (const std::string word : {"--help", "-h", "?"}) {
+        SCOPED_TRACE(word);
+        SeparateStreamsRun run = RunProgramWithStreams(kOvixTest, {word});
+        ASSERT_NE(run.output.find("You may specify a Unicode encoded text file"),
+                  std::string::npos);
+        // The same usage the run without a file ends with, without the built-in tests.
+        EXPECT_EQ(withoutFile.substr(withoutFile.size() - run.output.size()), run.output);
+        EXPECT_EQ(run.output.find(kExamining), std::string::npos);
+        EXPECT_EQ(run.exitCode, 0);
+    }
+    SeparateStreamsRun run = RunProgramWithStreams(kOvixTest, {"--version"});
+    EXPECT_EQ(run.output.rfind("OvixTest 10.", 0), 0u) << run.output;
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(OvixTest, StandardInputAFIFOAndAFileNamedLikeAWordAreExaminedAlike) {
+    const std::string text = "Hello w\xC3\xB6rld";
+    TemporaryDirectory directory;
+    const std::string named = directory.Write("-h", text);
+    const std::string report = RunOvixTest({named, "CP"}).output;
+    ASSERT_NE(report.find(kExamining), std::string::npos);
+    for (const std::string path : {"-", "*", "/dev/stdin"}) {
+        SCOPED_TRACE(path);
+        SeparateStreamsRun run = RunProgramWithStreams(kOvixTest, {path, "CP"}, text);
+        EXPECT_EQ(run.output, Renamed(report, named, path));
+        EXPECT_EQ(run.exitCode, 0);
+    }
+    const std::string fifo = directory.path() + "/fifo-in";
+    std::thread writer = FeedFIFO(fifo, text);
+    ASSERT_TRUE(writer.joinable());
+    ProgramRun run = RunOvixTest({fifo, "CP"});
+    writer.join();
+    EXPECT_EQ(run.output, Renamed(report, named, fifo));
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(OvixTest, AReaderThatLeavesEarlyEndsNoRunBySignal) {
+    SeparateStreamsRun run = RunProgramWithStreams(kOvixTest, {}, "", 10);
+    EXPECT_EQ(run.output.size(), 10u);
+    EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitCode, 0);
 }
 

@@ -1,10 +1,15 @@
 #include "tests/support/run_program.h"
 
 #include <linux/capability.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +92,104 @@ ProgramRun RunProgramUnder(const StartConditions& conditions, const std::string&
     if (waitpid(child, &status, 0) == child && WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
     return run;
+}
+
+SeparateStreamsRun RunProgramWithStreams(const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& input, size_t outputLimit,
+                                         unsigned deadlineSeconds) {
+    SeparateStreamsRun run;
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0) return run;
+    if (pipe(out) != 0 || pipe(err) != 0) return run;
+    pid_t child = fork();
+    if (child < 0) return run;
+    if (child == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (int end : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(end);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        // The test itself may ignore SIGPIPE; the program starts with it at its default.
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGALRM, SIG_DFL);
+        alarm(deadlineSeconds);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    // The test must not die of a program that stops reading its input.
+    void (*previous)(int) = signal(SIGPIPE, SIG_IGN);
+    int inFd = in[1], outFd = out[0], errFd = err[0];
+    size_t fed = 0;
+    if (input.empty()) {
+        close(inFd);
+        inFd = -1;
+    }
+    char chunk[4096];
+    while (outFd >= 0 || errFd >= 0) {
+        struct pollfd ends[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+        if (poll(ends, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (inFd >= 0 && ends[0].revents != 0) {
+            ssize_t wrote = write(inFd, input.data() + fed, std::min<size_t>(input.size() - fed, 65536));
+            if (wrote > 0) fed += static_cast<size_t>(wrote);
+            if (wrote <= 0 || fed == input.size()) {
+                close(inFd);
+                inFd = -1;
+            }
+        }
+        for (int which : {1, 2}) {
+            int& fd = which == 1 ? outFd : errFd;
+            if (fd < 0 || ends[which].revents == 0) continue;
+            std::string& text = which == 1 ? run.output : run.errors;
+            size_t room = which == 1 && outputLimit != std::string::npos
+                              ? std::min(sizeof chunk, outputLimit - text.size())
+                              : sizeof chunk;
+            ssize_t got = room == 0 ? 0 : read(fd, chunk, room);
+            if (got > 0) text.append(chunk, static_cast<size_t>(got));
+            if (got <= 0 || (which == 1 && text.size() == outputLimit)) {
+                close(fd);
+                fd = -1;
+            }
+        }
+    }
+    if (inFd >= 0) close(inFd);
+    signal(SIGPIPE, previous);
+    int status = 0;
+    if (waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+    }
+    return run;
+}
+
+std::thread FeedFIFO(const std::string& path, const std::string& bytes) {
+    if (mkfifo(path.c_str(), 0600) != 0) return std::thread();
+    return std::thread([path, bytes] {
+        // Without a reader a non-blocking open fails; a blocking one would wait for ever.
+        int fd = -1;
+        for (unsigned tries = 0; fd < 0 && tries < kRunDeadlineSeconds * 100; ++tries) {
+            fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) usleep(10000);
+        }
+        if (fd < 0) return;
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        for (size_t done = 0; done < bytes.size();) {
+            ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+            if (wrote <= 0) break;
+            done += static_cast<size_t>(wrote);
+        }
+        close(fd);
+    });
 }
 
 TemporaryDirectory::TemporaryDirectory() {

@@ -3,6 +3,7 @@
 #define TESTS_RUN_PROGRAM_H
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,27 @@ ProgramRun RunProgramUnder(const StartConditions& conditions, const std::string&
                            const std::vector<std::string>& arguments,
                            const std::vector<std::pair<std::string, std::string>>& environment = {},
                            unsigned deadlineSeconds = kRunDeadlineSeconds);
+
+// A run whose standard streams are kept apart.
+struct SeparateStreamsRun {
+    std::string output;  // standard output
+    std::string errors;  // standard error
+    int exitCode = -1;   // -1 when the program did not end by itself
+    int signal = 0;      // the signal that ended it, 0 for none
+};
+
+// Feeds `input` to the program's standard input (then its end) and captures standard
+// output and standard error apart. After `outputLimit` bytes of output the reading end
+// is closed, as a reader that wants no more does it.
+SeparateStreamsRun RunProgramWithStreams(const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& input = std::string(),
+                                         size_t outputLimit = std::string::npos,
+                                         unsigned deadlineSeconds = kRunDeadlineSeconds);
+
+// Makes a FIFO at `path` and writes the bytes into it from a thread, as soon as a reader
+// has opened it (within the run deadline); join the thread after the run.
+std::thread FeedFIFO(const std::string& path, const std::string& bytes);
 
 // A fresh directory under the system's temporary directory, removed by the destructor.
 class TemporaryDirectory {

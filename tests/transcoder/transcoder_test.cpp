@@ -472,3 +472,128 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+namespace {
+
+// What the Transcoder writes into a file for these arguments, the source and
+// destination put in by name.
+std::string ConvertedIntoFile(const std::string& text, const std::vector<std::string>& switches) {
+    TemporaryDirectory directory;
+    std::vector<std::string> arguments{directory.Write("src", text), directory.path() + "/dst"};
+    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    RunProgram(kTranscoder, arguments);
+    return ReadWholeFile(directory.path() + "/dst");
+}
+
+TEST(Transcoder, HelpWordsAloneShowTheUsageAndHelpAndSucceed) {
+    const std::string help = RunProgram(kTranscoder, {}).output;
+    ASSERT_NE(help.find("FROM - source file"), std::string::npos);
+    for (const std::string word : {"--help", "-h", "?"}) {
+        SCOPED_TRACE(word);
+        SeparateStreamsRun run = RunProgramWithStreams(kTranscoder, {word});
+        EXPECT_EQ(run.output, help);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.exitCode, 0);
+    }
+}
+
+TEST(Transcoder, VersionWordShowsTheVersionString) {
+    SeparateStreamsRun run = RunProgramWithStreams(kTranscoder, {"--version"});
+    EXPECT_EQ(run.output, "Transcoder 2.3 (25.09.07)\n");
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Transcoder, AFileNamedLikeAHelpWordIsReadByItsPath) {
+    TemporaryDirectory directory;
+    for (const std::string name : {"-h", "--version", "?"}) {
+        SCOPED_TRACE(name);
+        std::string source = directory.Write(name, "caf\xE9");
+        std::string destination = directory.path() + "/dst";
+        ProgramRun run = RunProgram(kTranscoder, {source, destination});
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(ReadWholeFile(destination), "caf\xC3\xA9");
+    }
+}
+
+TEST(Transcoder, StandardStreamsCarryTheSameTextAsFiles) {
+    const std::string latin = "na\xEFve caf\xE9 <b>\n";
+    const std::string utf16 = std::string("\xFF\xFE" "a\0\xAC\x20", 6);
+    const std::string utf16Latin = std::string("\xFF\xFE" "a\0\xE9\0", 6);
+    const struct {
+        std::string from, to, text;
+        std::vector<std::string> switches;
+    } cases[] = {
+        {"-", "-", latin, {}},          {"*", "*", latin, {}},
+        {"-", "*", utf16Latin, {"LATIN1"}},  {"*", "-", latin, {"UTF16"}},
+        {"-", "-", latin, {"HTML"}},    {"-", "-", utf16, {"OUTTYPE=ISO-8859-15"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from + " " + c.to + " " + (c.switches.empty() ? "" : c.switches[0]));
+        std::vector<std::string> arguments{c.from, c.to};
+        arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+        SeparateStreamsRun run = RunProgramWithStreams(kTranscoder, arguments, c.text);
+        const std::string expected = ConvertedIntoFile(c.text, c.switches);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(run.output, expected);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.exitCode, 0);
+    }
+}
+
+TEST(Transcoder, MessagesGoToStandardErrorWhenTheTextIsOnStandardOutput) {
+    const std::string text = "caf\xE9\n";
+    SeparateStreamsRun run = RunProgramWithStreams(kTranscoder, {"-", "-", "VERBOSE"}, text);
+    EXPECT_EQ(run.output, ConvertedIntoFile(text, {}));
+    EXPECT_NE(run.errors.find("Source file \"-\" was encoded using"), std::string::npos);
+    EXPECT_NE(run.errors.find("Successful transcoding UTF-8 to UTF-8 ?!?!\n"), std::string::npos);
+    EXPECT_EQ(run.exitCode, 0);
+
+    // A failure says so beside the text too; a destination file keeps the messages where
+    // they always were.
+    run = RunProgramWithStreams(kTranscoder, {"-", "-"}, "");
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "Unable to read in file \"-\" - file is not an object\n");
+    EXPECT_EQ(run.exitCode, 10);
+    TemporaryDirectory directory;
+    run = RunProgramWithStreams(kTranscoder, {"-", directory.path() + "/dst", "VERBOSE"}, text);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(run.output.find("Successful transcoding"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(directory.path() + "/dst"), ConvertedIntoFile(text, {}));
+}
+
+TEST(Transcoder, AFIFOAndDevStdinAreReadToTheirEnd) {
+    TemporaryDirectory directory;
+    // More than one pipe's worth, so that the reading goes on after the first fill.
+    std::string text(300000, 'a');
+    text += "\xE9";
+    const std::string fifo = directory.path() + "/fifo";
+    std::thread writer = FeedFIFO(fifo, text);
+    ASSERT_TRUE(writer.joinable());
+    ProgramRun run = RunProgram(kTranscoder, {fifo, directory.path() + "/dst"});
+    writer.join();
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(directory.path() + "/dst"), ConvertedIntoFile(text, {}));
+
+    SeparateStreamsRun piped =
+        RunProgramWithStreams(kTranscoder, {"/dev/stdin", "/dev/stdout"}, text);
+    EXPECT_EQ(piped.output, ConvertedIntoFile(text, {}));
+    EXPECT_EQ(piped.exitCode, 0);
+}
+
+TEST(Transcoder, AReaderThatLeavesEarlyEndsTheRunQuietly) {
+    const std::string text(4 * 1024 * 1024, 'x');
+    for (const std::string to : {"-", "*"}) {
+        for (const std::string outType : {"UTF8", "LATIN1", "UTF16"}) {
+            SCOPED_TRACE(to + " " + outType);
+            SeparateStreamsRun run = RunProgramWithStreams(kTranscoder, {"-", to, outType}, text, 10);
+            EXPECT_EQ(run.output.size(), 10u);
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(run.signal, 0);
+            EXPECT_EQ(run.exitCode, 10);
+        }
+    }
+}
+
+}  // namespace

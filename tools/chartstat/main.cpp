@@ -1,4 +1,7 @@
 // ChartStat: how many of a file's code points fall into each Unicode code chart.
+#include <csignal>
+
+#include "library/frame/ovix.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
@@ -7,6 +10,13 @@
 #include "tools/pipeline/load_file.h"
 #include "tools/pipeline/make_utf8.h"
 #include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/program_words.h"
+
+// The version string that the system's version command finds in the binary; the
+// numbers are the library's it is built with.
+extern "C" __attribute__((used)) const char kChartStatVersion[] =
+    "$VER: ChartStat " OVIX_NUMBER_TEXT(OVIX_VERSION) "." OVIX_NUMBER_TEXT(
+        OVIX_REVISION) " (14.12.26)";
 
 namespace {
 
@@ -45,6 +55,20 @@ int32_t Analyse(struct OvixIFace* ovix, const char* path) {
 
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
+    // Everything this program makes goes to standard output: a reader that leaves early
+    // makes the writes fail, which ends no run by a signal.
+    signal(SIGPIPE, SIG_IGN);
+    const ProgramWord word = SoleProgramWord(argc, argv);
+    if (word == ProgramWord::kVersion) {
+        Printf("%s\n", VersionText(kChartStatVersion));
+        return 0;
+    }
+    if (word == ProgramWord::kHelp) {
+        Printf("Usage: %s FILE/A\n", argv[0]);
+        PutStr("\nFILE - the text file whose code points are counted by code chart;\n"
+               "       - or * reads standard input.\n");
+        return 0;
+    }
     if (argc < 2) {
         Printf("Usage: %s FILE/A\n", argv[0]);
         SetIoErr(kFailed);

@@ -11,8 +11,8 @@ namespace {
 
 constexpr uint32_t kCodePointsPerLine = 8;
 
-// Whatever keeps a file from being read (also a FIFO or a device, which LoadFile refuses
-// without waiting for a writer) leaves no buffer.
+// Whatever keeps a file from being read (also a FIFO that no writer opens in time, or an
+// empty standard input) leaves no buffer.
 bool ReadFile(const char* path, TextBuffer* buffer) {
     if (LoadFile(path, buffer) == 0) return true;
     *buffer = TextBuffer{};

@@ -1,14 +1,37 @@
 // OvixTest: calls the library on built-in text and prints what it answers, then
 // examines, lists or converts a file named on the command line.
+#include <csignal>
+
+#include "library/frame/ovix.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_print.hpp"
 #include "tools/ovixtest/examine_file.h"
 #include "tools/ovixtest/fixed_tests.h"
 #include "tools/ovixtest/map_char_hook.h"
 #include "tools/ovixtest/usage.h"
 #include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/program_words.h"
+
+// The version string that the system's version command finds in the binary; the
+// numbers are the library's it is built with.
+extern "C" __attribute__((used)) const char kOvixTestVersion[] =
+    "$VER: OvixTest " OVIX_NUMBER_TEXT(OVIX_VERSION) "." OVIX_NUMBER_TEXT(
+        OVIX_REVISION) " (14.12.26)";
 
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
+    // Everything this program makes goes to standard output: a reader that leaves early
+    // makes the writes fail, which ends no run by a signal.
+    signal(SIGPIPE, SIG_IGN);
+    const ProgramWord word = SoleProgramWord(argc, argv);
+    if (word == ProgramWord::kVersion) {
+        Printf("%s\n", VersionText(kOvixTestVersion));
+        return 0;
+    }
+    if (word == ProgramWord::kHelp) {
+        PrintUsage();
+        return 0;
+    }
     struct Hook mapCharHook;
     InitMapCharHook(&mapCharHook, LatinToUTF8MapChar);
 

@@ -1,6 +1,8 @@
 // Reading a whole file into memory through the DOS services.
 #include "tools/pipeline/load_file.h"
 
+#include <cstring>
+
 #include "platform/dos/dos.h"
 #include "platform/exec/exec.h"
 
@@ -33,11 +35,75 @@ int32_t ExamineFile(const char* path, int64_t* size) {
 
 }  // namespace
 
+bool IsStandardStream(const char* path) {
+    return path != nullptr && (std::strcmp(path, "-") == 0 || std::strcmp(path, "*") == 0);
+}
+
+namespace {
+
+// Reads until the end of a file that has no size to go by (a pipe, a FIFO, a device),
+// growing the buffer as the text comes; the same limits as for a file of known size.
+int32_t LoadStream(BPTR file, TextBuffer* buffer) {
+    constexpr uint64_t kFirstCapacity = 64 * 1024;
+    constexpr uint64_t kLimit = INT32_MAX;
+    TextBuffer loaded = AllocateText(kFirstCapacity);
+    if (loaded.block == nullptr) return ERROR_NO_FREE_STORE;
+    uint64_t capacity = kFirstCapacity;
+    uint64_t size = 0;
+    for (;;) {
+        if (size + kTrailingZeros == capacity) {
+            uint64_t larger = capacity * 2;
+            if (size >= kLimit || larger + kFrontGuard > UINT32_MAX) {
+                ReleaseText(&loaded);
+                return ERROR_OBJECT_TOO_LARGE;
+            }
+            TextBuffer grown = AllocateText(larger);
+            if (grown.block == nullptr) {
+                ReleaseText(&loaded);
+                return ERROR_NO_FREE_STORE;
+            }
+            std::memcpy(grown.text, loaded.text, size);
+            ReleaseText(&loaded);
+            loaded = grown;
+            capacity = larger;
+        }
+        auto room = static_cast<int32_t>(capacity - kTrailingZeros - size);
+        int32_t read = Read(file, loaded.text + size, room);
+        if (read < 0) {
+            ReleaseText(&loaded);
+            return ERROR_SEEK_ERROR;
+        }
+        if (read == 0) break;
+        size += static_cast<uint64_t>(read);
+    }
+    if (size > kLimit) {
+        ReleaseText(&loaded);
+        return ERROR_OBJECT_TOO_LARGE;
+    }
+    if (size == 0) {
+        ReleaseText(&loaded);
+        return ERROR_FILE_NOT_OBJECT;
+    }
+    loaded.size = static_cast<uint32_t>(size);
+    *buffer = loaded;
+    return 0;
+}
+
+}  // namespace
+
 int32_t LoadFile(const char* path, TextBuffer* buffer) {
     *buffer = TextBuffer{};
+    if (IsStandardStream(path)) return LoadStream(Input(), buffer);
     int64_t size = 0;
-    if (int32_t error = ExamineFile(path, &size)) return error;
-
+    if (int32_t error = ExamineFile(path, &size)) {
+        if (error != ERROR_FILE_NOT_OBJECT) return error;
+        // No size: a FIFO or a device is read to its end; an empty file stays refused.
+        BPTR file = Open(path, MODE_OLDFILE);
+        if (file == 0) return error;
+        error = LoadStream(file, buffer);
+        Close(file);
+        return error;
+    }
     // Sizes and reads are 32-bit: a larger file cannot be held, which is said, not cut.
     uint64_t capacity = RoundUp(static_cast<uint64_t>(size) + kTrailingZeros, 8);
     if (size < 0 || size > INT32_MAX || capacity + kFrontGuard > UINT32_MAX)

@@ -1,5 +1,7 @@
 // Transcoder: converts a text file of any detected encoding, or of a declared ISO-8859
 // part, to UTF-8, UTF-16, Latin-1 or an ISO-8859 part, optionally as HTML text.
+#include <csignal>
+
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
@@ -7,6 +9,7 @@
 #include "tools/pipeline/load_file.h"
 #include "tools/pipeline/make_utf8.h"
 #include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/program_words.h"
 #include "tools/transcoder/help_text.h"
 #include "tools/transcoder/html_render.h"
 #include "tools/transcoder/iso_tables.h"
@@ -205,6 +208,16 @@ int Transcode(const OvixHandle& library, const TranscoderArgs& args, IsoSettings
 
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
+    const ProgramWord word = SoleProgramWord(argc, argv);
+    if (word == ProgramWord::kVersion) {
+        Printf("%s\n", VersionText(kTranscoderVersion));
+        return kSucceeded;
+    }
+    if (word == ProgramWord::kHelp) {
+        Printf("Usage: %s %s\n", argv[0], kTranscoderTemplate);
+        PutStr(kHelpText);
+        return kSucceeded;
+    }
     OvixHandle library;
     if (!OpenOvix(4, &library)) return ERROR_INVALID_RESIDENT_LIBRARY;
     if (library.wellFormed == nullptr) {
@@ -224,6 +237,12 @@ int main(int argc, char** argv) {
     TranscoderArgs args;
     IsoSettings iso;
     if (ReadArguments(library.ovix, &args, &iso)) {
+        if (IsStandardStream(args.Text(kTo))) {
+            // The text alone goes to standard output; what the run says goes beside it.
+            SelectOutput(ErrorOutput());
+            // A reader that leaves early ends the run with a failed write, not a signal.
+            signal(SIGPIPE, SIG_IGN);
+        }
         result = Transcode(library, args, &iso);
         ReleaseArguments(&args);
     }

@@ -1,10 +1,12 @@
 #include "tools/transcoder/write_destination.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
+#include "tools/pipeline/load_file.h"
 #include "tools/pipeline/utf8_chunks.h"
 #include "tools/transcoder/iso_tables.h"
 
@@ -41,6 +43,7 @@ struct Progress {
     bool complete = true;      // every byte of the text reached the file
     bool writeFailed = false;  // a Write gave -1; faultCode is its reason
     int32_t faultCode = 0;
+    bool readerGone = false;  // the pipe's reader closed it: nothing more is wanted
 };
 
 // Writes all of `size` bytes; a failure keeps the reason, a short write only stops.
@@ -48,6 +51,7 @@ bool WriteBlock(BPTR file, const void* data, uint32_t size, Progress* progress) 
     int32_t written = Write(file, data, static_cast<int32_t>(size));
     if (written == static_cast<int32_t>(size)) return true;
     progress->complete = false;
+    progress->readerGone = written < 0 && errno == EPIPE;
     progress->faultCode = IoErr();
     progress->writeFailed = written < 0;
     return false;
@@ -68,7 +72,9 @@ void WriteUTF8(struct OvixIFace* ovix, BPTR file, const DestinationSettings& set
     }
     if (writing && batch < end)
         WriteBlock(file, batch, static_cast<uint32_t>(end - batch), progress);
-    if (progress->writeFailed) {
+    if (progress->readerGone) {
+        // A reader that took what it wanted and left is no fault to report.
+    } else if (progress->writeFailed) {
         Printf("Error transcoding UTF-8 to UTF-8 ?!?!\n");
     } else if (progress->complete && settings.verbose) {
         Printf("Successful transcoding UTF-8 to UTF-8 ?!?!\n");
@@ -128,7 +134,9 @@ void WriteSingleByte(struct OvixIFace* ovix, BPTR file, const DestinationSetting
     }
     // The chunks converted before a failure stay written.
     if (!progress->writeFailed) Flush(&batch, progress);
-    if (progress->writeFailed || convertFailed) {
+    if (progress->readerGone) {
+        // A reader that took what it wanted and left is no fault to report.
+    } else if (progress->writeFailed || convertFailed) {
         Printf("Error transcoding UTF-8 to %s!\n", name);
     } else if (progress->complete && settings.verbose) {
         Printf("Successful transcoding UTF-8 to %s!\n", name);
@@ -167,7 +175,9 @@ void WriteUTF16(struct OvixIFace* ovix, BPTR file, const DestinationSettings& se
         batch.used += static_cast<uint32_t>(converted);
     }
     if (!progress->writeFailed) Flush(&batch, progress);
-    if (progress->writeFailed || convertFailed) {
+    if (progress->readerGone) {
+        // A reader that took what it wanted and left is no fault to report.
+    } else if (progress->writeFailed || convertFailed) {
         Printf("Error transcoding UTF-8 to UTF-16!\n");
     } else if (progress->complete && settings.verbose) {
         Printf("Successful transcoding UTF-8 to UTF-16!\n");
@@ -179,7 +189,8 @@ void WriteUTF16(struct OvixIFace* ovix, BPTR file, const DestinationSettings& se
 
 bool WriteDestination(struct OvixIFace* ovix, const DestinationSettings& settings, const char* text,
                       uint32_t length) {
-    BPTR file = Open(settings.name, MODE_NEWFILE);
+    // "-" and "*" write to standard output, which is never closed.
+    BPTR file = IsStandardStream(settings.name) ? StandardOutput() : Open(settings.name, MODE_NEWFILE);
     if (file == nullptr) {
         Printf("Unable to open destionation file \"%s\": ", settings.name);
         PrintFault(IoErr(), nullptr);
@@ -198,6 +209,7 @@ bool WriteDestination(struct OvixIFace* ovix, const DestinationSettings& setting
             WriteUTF16(ovix, file, settings, text, end, &progress);
             break;
     }
+    if (progress.readerGone) return false;
     if (progress.writeFailed) {
         Printf("Unable to write data to destionation file \"%s\": ", settings.name);
         PrintFault(progress.faultCode, nullptr);
