@@ -234,6 +234,37 @@ TEST_F(Files, StandardHandlesStayOpen) {
     EXPECT_EQ(captured.Text(), "still\n");
 }
 
+TEST_F(Files, SelectedOutputTakesTheMessagesAndStandardOutputKeepsTheText) {
+    BPTR previous = SelectOutput(ErrorOutput());
+    EXPECT_EQ(previous, StandardOutput());
+    EXPECT_EQ(Output(), ErrorOutput());
+    {
+        CapturedStdout captured;
+        PutStr("");
+        PrintFault(ERROR_DISK_FULL, nullptr);
+        EXPECT_EQ(Write(StandardOutput(), "text\n", 5), 5);
+        EXPECT_EQ(captured.Text(), "text\n") << "a message reached standard output";
+    }
+    EXPECT_EQ(Close(ErrorOutput()), DOSTRUE);
+    EXPECT_NE(fcntl(STDERR_FILENO, F_GETFD), -1) << "descriptor 2 was closed";
+    // A handle that is none leaves the selection as it is.
+    uint64_t notAFile[4] = {};
+    EXPECT_EQ(SelectOutput(notAFile), ErrorOutput());
+    EXPECT_EQ(Output(), ErrorOutput());
+    EXPECT_EQ(SelectOutput(previous), ErrorOutput());
+    EXPECT_EQ(Output(), StandardOutput());
+}
+
+TEST_F(Files, AFIFOWithoutAWriterReadsAsEndedInsteadOfWaiting) {
+    std::string fifo = folder_ / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    BPTR file = Open(fifo.c_str(), MODE_OLDFILE);
+    ASSERT_NE(file, nullptr);
+    char byte = 0;
+    EXPECT_EQ(Read(file, &byte, 1), 0);
+    EXPECT_EQ(Close(file), DOSTRUE);
+}
+
 struct ErrnoCase {
     int error;
     dos::Access access;
