@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/frame/ovix.h"
 #include "tests/reference/byte_order.h"
 #include "tests/reference/utf16_encode.h"
 #include "tests/reference/utf32_encode.h"
@@ -242,9 +243,11 @@ TEST(ChartStat, HelpWordsAloneShowTheUsageAndHelpAndSucceed) {
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(run.exitCode, 0);
     }
-    SeparateStreamsRun run = RunProgramWithStreams(kChartStat, {"--version"});
-    EXPECT_EQ(run.output.rfind("ChartStat 10.", 0), 0u) << run.output;
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(VersionLine(kChartStat).rfind("ChartStat " + std::to_string(OVIX_VERSION) + "." +
+                                                std::to_string(OVIX_REVISION) + " (",
+                                            0),
+              0u)
+        << VersionLine(kChartStat);
 }
 
 TEST(ChartStat, StandardInputAFIFOAndAFileNamedLikeAWordCountAlike) {

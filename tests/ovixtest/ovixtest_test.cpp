@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/frame/ovix.h"
 #include "tests/reference/byte_order.h"
 #include "tests/reference/utf16_encode.h"
 #include "tests/reference/utf32_encode.h"
@@ -525,9 +526,9 @@ TEST(OvixTest, HelpWordsAloneShowTheUsageAndSucceed) {
         EXPECT_EQ(run.output.find(kExamining), std::string::npos);
         EXPECT_EQ(run.exitCode, 0);
     }
-    SeparateStreamsRun run = RunProgramWithStreams(kOvixTest, {"--version"});
-    EXPECT_EQ(run.output.rfind("OvixTest 10.", 0), 0u) << run.output;
-    EXPECT_EQ(run.exitCode, 0);
+    const std::string version = VersionLine(kOvixTest);
+    EXPECT_EQ(version.substr(0, version.find('(')),
+              "OvixTest " + std::to_string(OVIX_VERSION) + "." + std::to_string(OVIX_REVISION) + " ");
 }
 
 TEST(OvixTest, StandardInputAFIFOAndAFileNamedLikeAWordAreExaminedAlike) {

@@ -172,6 +172,13 @@ SeparateStreamsRun RunProgramWithStreams(const std::string& program,
     return run;
 }
 
+std::string VersionLine(const std::string& program) {
+    SeparateStreamsRun run = RunProgramWithStreams(program, {"--version"});
+    if (run.exitCode != 0) return "exit code " + std::to_string(run.exitCode);
+    if (!run.errors.empty()) return "on standard error: " + run.errors;
+    return run.output;
+}
+
 std::thread FeedFIFO(const std::string& path, const std::string& bytes) {
     if (mkfifo(path.c_str(), 0600) != 0) return std::thread();
     return std::thread([path, bytes] {

@@ -57,6 +57,10 @@ SeparateStreamsRun RunProgramWithStreams(const std::string& program,
                                          size_t outputLimit = std::string::npos,
                                          unsigned deadlineSeconds = kRunDeadlineSeconds);
 
+// What the program prints for a sole "--version": its version line, or a text that says
+// what went wrong (another exit code, anything on standard error).
+std::string VersionLine(const std::string& program);
+
 // Makes a FIFO at `path` and writes the bytes into it from a thread, as soon as a reader
 // has opened it (within the run deadline); join the thread after the run.
 std::thread FeedFIFO(const std::string& path, const std::string& bytes);

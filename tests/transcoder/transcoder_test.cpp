@@ -498,9 +498,7 @@ TEST(Transcoder, HelpWordsAloneShowTheUsageAndHelpAndSucceed) {
 }
 
 TEST(Transcoder, VersionWordShowsTheVersionString) {
-    SeparateStreamsRun run = RunProgramWithStreams(kTranscoder, {"--version"});
-    EXPECT_EQ(run.output, "Transcoder 2.3 (25.09.07)\n");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(VersionLine(kTranscoder), "Transcoder 2.3 (25.09.07)\n");
 }
 
 TEST(Transcoder, AFileNamedLikeAHelpWordIsReadByItsPath) {

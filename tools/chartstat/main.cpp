@@ -51,6 +51,12 @@ int32_t Analyse(struct OvixIFace* ovix, const char* path) {
     return result;
 }
 
+void PrintHelp(const char* programName) {
+    Printf("Usage: %s FILE/A\n", programName);
+    PutStr("\nFILE - the text file whose code points are counted by code chart;\n"
+           "       - or * reads standard input.\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,17 +64,7 @@ int main(int argc, char** argv) {
     // Everything this program makes goes to standard output: a reader that leaves early
     // makes the writes fail, which ends no run by a signal.
     signal(SIGPIPE, SIG_IGN);
-    const ProgramWord word = SoleProgramWord(argc, argv);
-    if (word == ProgramWord::kVersion) {
-        Printf("%s\n", VersionText(kChartStatVersion));
-        return 0;
-    }
-    if (word == ProgramWord::kHelp) {
-        Printf("Usage: %s FILE/A\n", argv[0]);
-        PutStr("\nFILE - the text file whose code points are counted by code chart;\n"
-               "       - or * reads standard input.\n");
-        return 0;
-    }
+    if (AnswerProgramWord(argc, argv, kChartStatVersion, PrintHelp)) return 0;
     if (argc < 2) {
         Printf("Usage: %s FILE/A\n", argv[0]);
         SetIoErr(kFailed);

@@ -23,15 +23,8 @@ int main(int argc, char** argv) {
     // Everything this program makes goes to standard output: a reader that leaves early
     // makes the writes fail, which ends no run by a signal.
     signal(SIGPIPE, SIG_IGN);
-    const ProgramWord word = SoleProgramWord(argc, argv);
-    if (word == ProgramWord::kVersion) {
-        Printf("%s\n", VersionText(kOvixTestVersion));
+    if (AnswerProgramWord(argc, argv, kOvixTestVersion, [](const char*) { PrintUsage(); }))
         return 0;
-    }
-    if (word == ProgramWord::kHelp) {
-        PrintUsage();
-        return 0;
-    }
     struct Hook mapCharHook;
     InitMapCharHook(&mapCharHook, LatinToUTF8MapChar);
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/dos/dos_print.hpp"
+
 // The library's version and revision as text, for a program's version string.
 #define OVIX_WORDS_TEXT(number) #number
 #define OVIX_NUMBER_TEXT(number) OVIX_WORDS_TEXT(number)
@@ -26,6 +28,24 @@ inline ProgramWord SoleProgramWord(int argc, char** argv) {
 inline const char* VersionText(const char* versionString) {
     const char* mark = std::strstr(versionString, "$VER: ");
     return mark != nullptr ? mark + 6 : versionString;
+}
+
+// Answers a sole help word with printHelp (given the name the program was called by)
+// and "--version" with the version text; true when it answered, and the run is over
+// with exit code 0.
+inline bool AnswerProgramWord(int argc, char** argv, const char* versionString,
+                              void (*printHelp)(const char* programName)) {
+    switch (SoleProgramWord(argc, argv)) {
+        case ProgramWord::kVersion:
+            Printf("%s\n", VersionText(versionString));
+            return true;
+        case ProgramWord::kHelp:
+            printHelp(argv[0]);
+            return true;
+        case ProgramWord::kNone:
+            break;
+    }
+    return false;
 }
 
 #endif

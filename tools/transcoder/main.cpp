@@ -204,20 +204,16 @@ int Transcode(const OvixHandle& library, const TranscoderArgs& args, IsoSettings
     return written && !lost ? kSucceeded : kFailed;
 }
 
+void PrintUsageAndHelp(const char* programName) {
+    Printf("Usage: %s %s\n", programName, kTranscoderTemplate);
+    PutStr(kHelpText);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
-    const ProgramWord word = SoleProgramWord(argc, argv);
-    if (word == ProgramWord::kVersion) {
-        Printf("%s\n", VersionText(kTranscoderVersion));
-        return kSucceeded;
-    }
-    if (word == ProgramWord::kHelp) {
-        Printf("Usage: %s %s\n", argv[0], kTranscoderTemplate);
-        PutStr(kHelpText);
-        return kSucceeded;
-    }
+    if (AnswerProgramWord(argc, argv, kTranscoderVersion, PrintUsageAndHelp)) return kSucceeded;
     OvixHandle library;
     if (!OpenOvix(4, &library)) return ERROR_INVALID_RESIDENT_LIBRARY;
     if (library.wellFormed == nullptr) {
@@ -227,8 +223,7 @@ int main(int argc, char** argv) {
     }
 
     if (argc < 2) {
-        Printf("Usage: %s %s\n", argv[0], kTranscoderTemplate);
-        PutStr(kHelpText);
+        PrintUsageAndHelp(argv[0]);
         CloseOvix(&library);
         return kUsage;
     }
