@@ -547,6 +547,13 @@ TEST(Transcoder, MessagesGoToStandardErrorWhenTheTextIsOnStandardOutput) {
     EXPECT_NE(run.errors.find("Successful transcoding UTF-8 to UTF-8 ?!?!\n"), std::string::npos);
     EXPECT_EQ(run.exitCode, 0);
 
+    // A warning goes beside the text, which stays what a file would hold.
+    const std::string euro = "1 \xE2\x82\xAC\n";
+    run = RunProgramWithStreams(kTranscoder, {"*", "-", "LATIN1"}, euro);
+    EXPECT_EQ(run.output, ConvertedIntoFile(euro, {"LATIN1"}));
+    EXPECT_EQ(run.errors, "*WARNING*: Replaced 1 character that Latin-1 cannot hold!\n");
+    EXPECT_EQ(run.exitCode, 10);
+
     // A failure says so beside the text too; a destination file keeps the messages where
     // they always were.
     run = RunProgramWithStreams(kTranscoder, {"-", "-"}, "");
