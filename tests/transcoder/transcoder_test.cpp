@@ -514,6 +514,17 @@ TEST(Transcoder, AFileNamedLikeAHelpWordIsReadByItsPath) {
     }
 }
 
+TEST(Transcoder, AHelpWordBesideOtherArgumentsIsAFileName) {
+    TemporaryDirectory directory;
+    for (const std::string word : {"-h", "--version", "--help"}) {
+        SCOPED_TRACE(word);
+        std::string destination = directory.path() + "/dst";
+        ProgramRun run = RunProgram(kTranscoder, {word, destination});
+        EXPECT_EQ(run.output, "Unable to read in file \"" + word + "\" - object not found\n");
+        EXPECT_EQ(run.exitCode, 10);
+    }
+}
+
 TEST(Transcoder, StandardStreamsCarryTheSameTextAsFiles) {
     const std::string latin = "na\xEFve caf\xE9 <b>\n";
     const std::string utf16 = std::string("\xFF\xFE" "a\0\xAC\x20", 6);
