@@ -25,9 +25,11 @@ constexpr int32_t UpperFromWord(int32_t cp, uint32_t word) {
 constexpr int32_t TitleFromWord(int32_t cp, uint32_t word) {
     // The digraphs' upper and lower members: the titlecase member lies next to them.
     if (word & PROP_TITLE_ADJACENT) return (word & PROP_HAS_UPPER) ? cp - 1 : cp + 1;
-    // A plain lowercase letter titlecases to its uppercase form; the titlecase digraphs
-    // themselves (both flags) and everything else stay as they are.
-    constexpr uint32_t caseFlags = PROP_TITLE_ADJACENT | PROP_HAS_LOWER | PROP_HAS_UPPER;
+    // A plain lowercase letter titlecases to its uppercase form, unless it is its own
+    // titlecase form; the titlecase digraphs themselves (both flags) and everything
+    // else stay as they are.
+    constexpr uint32_t caseFlags =
+        PROP_TITLE_ADJACENT | PROP_HAS_LOWER | PROP_HAS_UPPER | PROP_TITLE_SELF;
     if ((word & caseFlags) == PROP_HAS_UPPER) return cp - CaseDeltaOf(word);
     return cp;
 }

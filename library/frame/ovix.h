@@ -70,6 +70,10 @@ typedef uint32_t OvixCaseMode;
 #define OVIX_PROP_TITLE_ADJACENT 0x20u
 #define OVIX_PROP_HAS_LOWER 0x40u
 #define OVIX_PROP_HAS_UPPER 0x80u
+/* Bit 8, beside PROP_HAS_UPPER alone: the titlecase form is the code point itself, not
+ * its uppercase form. Unicode 11.0 brought the first such letters (Georgian Mkhedruli,
+ * whose capitals Mtavruli are used for all-caps text only); in 10.0.0 the bit is 0. */
+#define OVIX_PROP_TITLE_SELF 0x100u
 #define OVIX_PROP_DELTA_SHIFT 15
 
 #if !defined(OVIX_NO_SHORT_NAMES)
@@ -92,6 +96,7 @@ typedef OvixCaseMode CaseMode;
 #define PROP_TITLE_ADJACENT OVIX_PROP_TITLE_ADJACENT
 #define PROP_HAS_LOWER OVIX_PROP_HAS_LOWER
 #define PROP_HAS_UPPER OVIX_PROP_HAS_UPPER
+#define PROP_TITLE_SELF OVIX_PROP_TITLE_SELF
 #define PROP_DELTA_SHIFT OVIX_PROP_DELTA_SHIFT
 #endif
 
@@ -167,13 +172,15 @@ enum OvixGeneralCategory {
 #define OVIX_ERROR_DAMAGED (-2)
 #define OVIX_ERROR_BAD_TRAIL (-3)
 
-/* One code chart: a Unicode 10.0 block or a stretch that belongs to no block. */
+/* One code chart: a Unicode block or a stretch that belongs to no block. */
 struct OvixCodeChartRecord {
     uint32_t first;
     uint32_t last; /* inclusive */
     const char* name;
 };
-#define OVIX_CODE_CHART_COUNT 327
+/* OVIX_CODE_CHART_COUNT and OVIX_CODE_CHART_NAME_SIZE follow the Unicode release the
+ * tables were built from (327 charts and 47 bytes for 10.0.0, the default). */
+#include "ovix_unicode.h"
 
 /* The map hook's record: the entry is called with the hook, a pointer to the
  * character's variable and the character's value in the message argument. */
@@ -272,7 +279,8 @@ OVIX_API size_t UTF8Repair(const char* text, size_t length, char* dest, struct U
 struct OvixVersionInfo {
     uint32_t version;     /* OVIX_VERSION of the library's own build */
     uint32_t revision;    /* OVIX_REVISION of the library's own build */
-    const char* unicode;  /* the Unicode Character Database of its tables, "10.0.0" */
+    const char* unicode;  /* the Unicode Character Database of its tables, "10.0.0";
+                             OVIX_UNICODE_VERSION of the library's own build */
     const char* idString; /* "ovix.library 10.17 (20.04.2018) ..." */
 };
 /* The library's record; it lives as long as the library. */

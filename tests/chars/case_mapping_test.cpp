@@ -1,14 +1,31 @@
 // Simple case mapping of single code points.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "library/frame/ovix.h"
+#include "tests/support/unicode_release.h"
 
 namespace {
 
+struct CaseCase {
+    CodePoint cp, lower, upper, title;
+};
+
+void ExpectMappings(const std::vector<CaseCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "U+" << c.cp);
+        EXPECT_EQ(CharToLower(c.cp), c.lower);
+        EXPECT_EQ(CharToUpper(c.cp), c.upper);
+        EXPECT_EQ(CharToTitle(c.cp), c.title);
+        EXPECT_EQ(CharConvertCase(c.cp, CASE_LOWER), c.lower);
+        EXPECT_EQ(CharConvertCase(c.cp, CASE_UPPER), c.upper);
+        EXPECT_EQ(CharConvertCase(c.cp, CASE_TITLE), c.title);
+    }
+}
+
 TEST(CaseMapping, MapsAsTheDatabaseSays) {
-    const struct {
-        CodePoint cp, lower, upper, title;
-    } cases[] = {
+    ExpectMappings({
         {0x0041, 0x0061, 0x0041, 0x0041},
         {0x0061, 0x0061, 0x0041, 0x0041},
         {0x0069, 0x0069, 0x0049, 0x0049},
@@ -38,27 +55,41 @@ TEST(CaseMapping, MapsAsTheDatabaseSays) {
         {0x13A0, 0xAB70, 0x13A0, 0x13A0},
         {0xAB70, 0xAB70, 0x13A0, 0x13A0},
         {0x13F8, 0x13F8, 0x13F0, 0x13F0},
-        {0x10D0, 0x10D0, 0x10D0, 0x10D0},
         {0xA7AB, 0x025C, 0xA7AB, 0xA7AB},
         {0x1043F, 0x1043F, 0x10417, 0x10417},
         {0x1E922, 0x1E922, 0x1E900, 0x1E900},
         {0x1E900, 0x1E922, 0x1E900, 0x1E900},
-        // Without case: unassigned, surrogate, private use, the last code point.
-        {0x1C90, 0x1C90, 0x1C90, 0x1C90},
+        // Without case: surrogate, private use, the last code point.
         {0xD800, 0xD800, 0xD800, 0xD800},
         {0xE000, 0xE000, 0xE000, 0xE000},
         {0x10FFFF, 0x10FFFF, 0x10FFFF, 0x10FFFF},
         {0x0000, 0x0000, 0x0000, 0x0000},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << "U+" << c.cp);
-        EXPECT_EQ(CharToLower(c.cp), c.lower);
-        EXPECT_EQ(CharToUpper(c.cp), c.upper);
-        EXPECT_EQ(CharToTitle(c.cp), c.title);
-        EXPECT_EQ(CharConvertCase(c.cp, CASE_LOWER), c.lower);
-        EXPECT_EQ(CharConvertCase(c.cp, CASE_UPPER), c.upper);
-        EXPECT_EQ(CharConvertCase(c.cp, CASE_TITLE), c.title);
-    }
+    });
+}
+
+// Georgian before its capitals Mtavruli came (11.0): Mkhedruli letters without case,
+// and U+1C90 unassigned.
+TEST(CaseMapping, MapsAsUnicode10Says) {
+    ONLY_FOR_UNICODE("10.0.0");
+    ExpectMappings({
+        {0x10D0, 0x10D0, 0x10D0, 0x10D0},
+        {0x1C90, 0x1C90, 0x1C90, 0x1C90},
+        {0xA7C0, 0xA7C0, 0xA7C0, 0xA7C0},
+    });
+}
+
+// Mkhedruli letters have Mtavruli capitals but are their own titlecase forms: a word
+// is titlecased without a capital.
+TEST(CaseMapping, MapsAsUnicode15Says) {
+    ONLY_FOR_UNICODE("15.0.0");
+    ExpectMappings({
+        {0x10D0, 0x10D0, 0x1C90, 0x10D0},
+        {0x10FA, 0x10FA, 0x1CBA, 0x10FA},
+        {0x10FD, 0x10FD, 0x1CBD, 0x10FD},
+        {0x1C90, 0x10D0, 0x1C90, 0x1C90},
+        {0xA7C0, 0xA7C1, 0xA7C0, 0xA7C0},
+        {0xA7C1, 0xA7C1, 0xA7C0, 0xA7C0},
+    });
 }
 
 TEST(CaseMapping, OtherModesConvertNothing) {

@@ -1,14 +1,17 @@
 // Code charts: the table as generated and GetCodeChart's answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/chars/tables.h"
 #include "library/frame/ovix.h"
+#include "tests/support/unicode_release.h"
 
 namespace {
 
@@ -32,8 +35,31 @@ TEST(CodeChartTable, CoversTheCodeSpaceWithoutHolesOrOverlaps) {
             EXPECT_STRNE(chart.name, " ----- ");
         }
     }
-    EXPECT_EQ(gaps, 47u);
+    EXPECT_EQ(gaps, codeChartGapCount);
     EXPECT_STREQ(CodeChartGapName, " ----- ");
+
+    // Every name fits the room the header promises, and the longest fills it.
+    std::size_t longest = 0;
+    for (const CodeChartRecord& chart : CodeCharts)
+        longest = std::max(longest, std::strlen(chart.name));
+    EXPECT_EQ(longest + 1, std::size_t{OVIX_CODE_CHART_NAME_SIZE});
+}
+
+TEST(CodeChartTable, CountsOfTheRelease) {
+    const struct {
+        const char* release;
+        std::size_t blocks, gaps, charts, nameSize;
+    } releases[] = {{"10.0.0", 280, 47, 327, 47}, {"15.0.0", 327, 51, 378, 49}};
+    std::size_t known = 0;
+    for (const auto& r : releases) {
+        if (std::string_view(OVIX_UNICODE_VERSION) != r.release) continue;
+        ++known;
+        EXPECT_EQ(codeChartBlockCount, r.blocks);
+        EXPECT_EQ(codeChartGapCount, r.gaps);
+        EXPECT_EQ(std::size_t{OVIX_CODE_CHART_COUNT}, r.charts);
+        EXPECT_EQ(std::size_t{OVIX_CODE_CHART_NAME_SIZE}, r.nameSize);
+    }
+    if (known == 0) GTEST_SKIP() << "no counts known for Unicode " << OVIX_UNICODE_VERSION;
 }
 
 TEST(CodeChartTable, PagesAreStoredOnce) {
@@ -63,8 +89,10 @@ public:
         std::size_t chart = 0;
         for (std::size_t run = 0; run < runIndex_.size(); ++run) {
             while (CodeCharts[chart].last < run * 32) ++chart;
-            runIndex_[run] = static_cast<uint8_t>(chart);
+            runIndex_[run] = static_cast<uint16_t>(chart);
         }
+        // "Specials" in every release so far.
+        while (CodeCharts[specials_].first < 0xFFF0) ++specials_;
     }
 
     int32_t Find(CodePoint cp, uint32_t* first, uint32_t* last, char* name, uint32_t size) const {
@@ -78,7 +106,7 @@ public:
                 chart = runIndex_[u >> 5];
                 if (u < CodeCharts[chart].first || u > CodeCharts[chart].last) ++chart;
             } else {
-                chart = 164;
+                chart = specials_;
                 while (chart < OVIX_CODE_CHART_COUNT - 1 && u > CodeCharts[chart].last) ++chart;
             }
             chartName = CodeCharts[chart].name;
@@ -95,7 +123,8 @@ public:
     }
 
 private:
-    std::array<uint8_t, 0x10000 / 32> runIndex_{};
+    std::array<uint16_t, 0x10000 / 32> runIndex_{};
+    int32_t specials_ = 0;
 };
 
 // Every code point, and values on both sides of the code space, with every output asked
@@ -107,9 +136,9 @@ TEST(GetCodeChart, AnswersAsTheSearchDidForEveryValue) {
     for (CodePoint cp = 0; cp <= 0x10FFFF; ++cp) values.push_back(cp);
     std::size_t mismatches = 0;
     for (CodePoint cp : values) {
-        for (uint32_t size : {48u, 6u}) {
+        for (uint32_t size : {uint32_t{OVIX_CODE_CHART_NAME_SIZE}, 48u, 6u}) {
             uint32_t first = 1, last = 1, wantFirst = 2, wantLast = 2;
-            char name[48], wantName[48];
+            char name[64], wantName[64];
             std::memset(name, 'x', sizeof name);
             std::memset(wantName, 'x', sizeof wantName);
             const int32_t chart = GetCodeChart(cp, &first, &last, name, size);
@@ -144,8 +173,16 @@ void ExpectChart(CodePoint cp, const Expected& expected) {
     EXPECT_STREQ(name, expected.name);
 }
 
+void ExpectRowsAtBothEnds(const std::vector<Expected>& rows) {
+    for (const Expected& row : rows) {
+        ExpectChart(static_cast<CodePoint>(row.first), row);
+        ExpectChart(static_cast<CodePoint>(row.last), row);
+    }
+}
+
 TEST(GetCodeChart, TellingRowsAtBothEnds) {
-    const Expected rows[] = {
+    ONLY_FOR_UNICODE("10.0.0");
+    ExpectRowsAtBothEnds({
         {0, 0x0000, 0x007F, "Basic Latin"},
         {19, 0x0860, 0x086F, "Syriac Supplement"},
         {20, 0x0870, 0x089F, " ----- "},
@@ -158,14 +195,30 @@ TEST(GetCodeChart, TellingRowsAtBothEnds) {
         {317, 0x2CEB0, 0x2EBEF, "CJK Unified Ideographs Extension F"},
         {320, 0x2FA20, 0xDFFFF, " ----- "},
         {326, 0x100000, 0x10FFFF, "Supplementary Private Use Area-B"},
-    };
-    for (const Expected& row : rows) {
-        ExpectChart(static_cast<CodePoint>(row.first), row);
-        ExpectChart(static_cast<CodePoint>(row.last), row);
-    }
+    });
+}
+
+// Where 10.0 had gaps, blocks; the new blocks push the later numbers up.
+TEST(GetCodeChart, TellingRowsOfUnicode15) {
+    ONLY_FOR_UNICODE("15.0.0");
+    ExpectRowsAtBothEnds({
+        {0, 0x0000, 0x007F, "Basic Latin"},
+        {20, 0x0870, 0x089F, "Arabic Extended-B"},
+        {64, 0x1C90, 0x1CBF, "Georgian Extended"},
+        {164, 0xFFF0, 0xFFFF, "Specials"},
+        {257, 0x11AB0, 0x11ABF, "Unified Canadian Aboriginal Syllabics Extended-A"},
+        {349, 0x1F600, 0x1F64F, "Emoticons"},
+        {357, 0x1FA70, 0x1FAFF, "Symbols and Pictographs Extended-A"},
+        {368, 0x2FA20, 0x2FFFF, " ----- "},
+        {369, 0x30000, 0x3134F, "CJK Unified Ideographs Extension G"},
+        {370, 0x31350, 0x323AF, "CJK Unified Ideographs Extension H"},
+        {371, 0x323B0, 0xDFFFF, " ----- "},
+        {377, 0x100000, 0x10FFFF, "Supplementary Private Use Area-B"},
+    });
 }
 
 TEST(GetCodeChart, CodePointsInsideCharts) {
+    ONLY_FOR_UNICODE("10.0.0");
     const struct {
         CodePoint cp;
         Expected expected;
@@ -194,21 +247,13 @@ TEST(GetCodeChart, OutsideTheCodeSpaceIsNoChart) {
     }
 }
 
-TEST(GetCodeChart, CutsTheNameToTheBuffer) {
-    const struct {
-        CodePoint cp;
-        uint32_t size;
-        const char* name;
-    } cases[] = {
-        {0x0041, 5, "Basi"},
-        {0x0041, 1, ""},
-        {0x0041, 12, "Basic Latin"},
-        {0x0041, 11, "Basic Lati"},
-        {0x110000, 5, " ---"},
-        // The longest name, whole in 47 bytes and cut in 46.
-        {0x18B0, 47, "Unified Canadian Aboriginal Syllabics Extended"},
-        {0x18B0, 46, "Unified Canadian Aboriginal Syllabics Extende"},
-    };
+struct CutName {
+    CodePoint cp;
+    uint32_t size;
+    const char* name;
+};
+
+void ExpectCutNames(const std::vector<CutName>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << std::hex << "0x" << c.cp << std::dec << " size " << c.size);
@@ -225,9 +270,39 @@ TEST(GetCodeChart, CutsTheNameToTheBuffer) {
     }
 }
 
+TEST(GetCodeChart, CutsTheNameToTheBuffer) {
+    ExpectCutNames({
+        {0x0041, 5, "Basi"},
+        {0x0041, 1, ""},
+        {0x0041, 12, "Basic Latin"},
+        {0x0041, 11, "Basic Lati"},
+        {0x110000, 5, " ---"},
+        // The longest name of 10.0, whole in 47 bytes and cut in 46.
+        {0x18B0, 47, "Unified Canadian Aboriginal Syllabics Extended"},
+        {0x18B0, 46, "Unified Canadian Aboriginal Syllabics Extende"},
+    });
+}
+
+// The longest name of 15.0 needs two bytes more than that of 10.0.
+TEST(GetCodeChart, CutsTheLongestNameOfUnicode15) {
+    ONLY_FOR_UNICODE("15.0.0");
+    ExpectCutNames({
+        {0x11AB0, OVIX_CODE_CHART_NAME_SIZE, "Unified Canadian Aboriginal Syllabics Extended-A"},
+        {0x11ABF, 48, "Unified Canadian Aboriginal Syllabics Extended-"},
+    });
+}
+
 TEST(GetCodeChart, SkipsTheOutputsItIsNotGiven) {
     EXPECT_EQ(GetCodeChart(0x41, nullptr, nullptr, nullptr, 0), 0);
-    EXPECT_EQ(GetCodeChart(0x1F600, nullptr, nullptr, nullptr, 47), 304);
+    char whole[OVIX_CODE_CHART_NAME_SIZE];
+    uint32_t from = 0;
+    EXPECT_EQ(GetCodeChart(0x1F600, nullptr, nullptr, nullptr, 47),
+              GetCodeChart(0x1F600, &from, nullptr, whole, sizeof whole));
+    EXPECT_EQ(from, 0x1F600u);
+    EXPECT_STREQ(whole, "Emoticons");
+    if (std::string_view(OVIX_UNICODE_VERSION) == "10.0.0") {
+        EXPECT_EQ(GetCodeChart(0x1F600, nullptr, nullptr, nullptr, 47), 304);
+    }
     EXPECT_EQ(GetCodeChart(0x110000, nullptr, nullptr, nullptr, 47), -1);
 
     char name[8] = "xxxxxxx";

@@ -9,39 +9,54 @@
 
 #include "library/chars/properties.h"
 #include "library/chars/tables.h"
+#include "tests/support/unicode_release.h"
 
 namespace {
 
+// The size the tables of 10.0.0 take; another release's take another.
 TEST(PropertyTable, TakesItsFixedSize) {
+    ONLY_FOR_UNICODE("10.0.0");
     EXPECT_EQ(sizeof PropPageIndex, 4352u);
     EXPECT_EQ(sizeof PropPages, 34816u);
     EXPECT_EQ(sizeof PropWords, 792u);
     EXPECT_EQ(sizeof PropPageIndex + sizeof PropPages + sizeof PropWords, 39960u);
 }
 
-TEST(PropertyTable, TellingWords) {
-    const struct {
-        CodePoint cp;
-        uint32_t word;
-    } cases[] = {
-        {0x0041, 0x00100041},   {0x0061, 0x00100082},  {0x00B5, 0xFE8C8082},
-        {0x00DF, 0x00000002},   {0x0130, 0xFF9C8041},  {0x0131, 0x00740082},
-        {0x01C4, 0x00010061},   {0x01C5, 0x000080C3},  {0x01C6, 0x000100A2},
-        {0x01C7, 0x00010061},   {0x01C8, 0x000080C3},  {0x01C9, 0x000100A2},
-        {0x01CA, 0x00010061},   {0x01CB, 0x000080C3},  {0x01CC, 0x000100A2},
-        {0x01F1, 0x00010061},   {0x01F2, 0x000080C3},  {0x01F3, 0x000100A2},
-        {0x0345, 0xFFD60086},   {0x1E9E, 0xF1208041},  {0x1F88, 0xFFFC0043},
-        {0x2126, 0xF1518041},   {0x212A, 0xEFA08041},  {0x2160, 0x0008004A},
-        {0x24D0, 0x000D009D},   {0x13A0, 0x4BE80041},  {0xAB70, 0x4BE80082},
-        {0xA7AB, 0xAD588041},   {0x10400, 0x00140041}, {0x1E900, 0x00110041},
-        {0x0020, 0x0000000C},   {0xD800, 0x00000012},  {0xE000, 0x00000011},
-        {0x1C90, 0x00000000},   {0x10D0, 0x00000005},  {0x9FEA, 0x00000005},
-        {0x9FEB, 0x00000000},   {0xFFFF, 0x00000000},  {0x10FFFD, 0x00000011},
-        {0x10FFFF, 0x00000000},
-    };
+struct WordCase {
+    CodePoint cp;
+    uint32_t word;
+};
+
+void ExpectWords(const std::vector<WordCase>& cases) {
     for (const auto& c : cases) {
         EXPECT_EQ(LookupProperty(c.cp), c.word) << std::hex << "U+" << c.cp;
     }
+}
+
+TEST(PropertyTable, TellingWords) {
+    ExpectWords({
+        {0x0041, 0x00100041},   {0x0061, 0x00100082},  {0x00B5, 0xFE8C8082}, {0x00DF, 0x00000002},
+        {0x0130, 0xFF9C8041},   {0x0131, 0x00740082},  {0x01C4, 0x00010061}, {0x01C5, 0x000080C3},
+        {0x01C6, 0x000100A2},   {0x01C7, 0x00010061},  {0x01C8, 0x000080C3}, {0x01C9, 0x000100A2},
+        {0x01CA, 0x00010061},   {0x01CB, 0x000080C3},  {0x01CC, 0x000100A2}, {0x01F1, 0x00010061},
+        {0x01F2, 0x000080C3},   {0x01F3, 0x000100A2},  {0x0345, 0xFFD60086}, {0x1E9E, 0xF1208041},
+        {0x1F88, 0xFFFC0043},   {0x2126, 0xF1518041},  {0x212A, 0xEFA08041}, {0x2160, 0x0008004A},
+        {0x24D0, 0x000D009D},   {0x13A0, 0x4BE80041},  {0xAB70, 0x4BE80082}, {0xA7AB, 0xAD588041},
+        {0x10400, 0x00140041},  {0x1E900, 0x00110041}, {0x0020, 0x0000000C}, {0xD800, 0x00000012},
+        {0xE000, 0x00000011},   {0x9FEA, 0x00000005},  {0xFFFF, 0x00000000}, {0x10FFFD, 0x00000011},
+        {0x10FFFF, 0x00000000},
+    });
+}
+
+TEST(PropertyTable, TellingWordsOfUnicode10) {
+    ONLY_FOR_UNICODE("10.0.0");
+    ExpectWords({{0x1C90, 0x00000000}, {0x10D0, 0x00000005}, {0x9FEB, 0x00000000}});
+}
+
+// Georgian: Mtavruli capitals, and Mkhedruli letters that are their own titlecase form.
+TEST(PropertyTable, TellingWordsOfUnicode15) {
+    ONLY_FOR_UNICODE("15.0.0");
+    ExpectWords({{0x1C90, 0xFA200041}, {0x10D0, 0xFA200182}, {0x9FEB, 0x00000005}});
 }
 
 TEST(PropertyTable, OutsideTheCodeSpaceIsWordZero) {
@@ -89,10 +104,12 @@ TEST(PropertyTable, PrivateUsePlanesShareOnePage) {
 }
 
 TEST(PropertyTable, WordsKeepTheirLayout) {
-    int32_t lowest = 0;
-    int32_t highest = 0;
     for (uint32_t word : PropWords) {
-        EXPECT_EQ(word & 0x7F00u, 0u) << std::hex << word;
+        EXPECT_EQ(word & 0x7E00u, 0u) << std::hex << word;
+        // Only a lowercase letter with an uppercase form alone can be its own titlecase.
+        if (word & PROP_TITLE_SELF) {
+            EXPECT_EQ(word & 0xE0u, PROP_HAS_UPPER) << std::hex << word;
+        }
         EXPECT_LT(CategoryOf(word), 30u) << std::hex << word;
         const uint32_t caseType = (word & 0xE0) >> 5;
         EXPECT_NE(caseType, 1u) << std::hex << word;
@@ -103,14 +120,24 @@ TEST(PropertyTable, WordsKeepTheirLayout) {
         } else if (caseType == 6) {
             EXPECT_EQ(delta, 1) << std::hex << word;
         }
-        lowest = std::min(lowest, delta);
-        highest = std::max(highest, delta);
+    }
+}
+
+TEST(PropertyTable, WordsOfUnicode10) {
+    ONLY_FOR_UNICODE("10.0.0");
+    int32_t lowest = 0;
+    int32_t highest = 0;
+    for (uint32_t word : PropWords) {
+        EXPECT_EQ(word & 0x7F00u, 0u) << std::hex << word;
+        lowest = std::min(lowest, CaseDeltaOf(word));
+        highest = std::max(highest, CaseDeltaOf(word));
     }
     EXPECT_EQ(lowest, -42319);
     EXPECT_EQ(highest, 38864);
 }
 
 TEST(PropertyTable, CountsByCaseFlags) {
+    ONLY_FOR_UNICODE("10.0.0");
     std::map<std::pair<uint32_t, uint32_t>, int> counts;  // (case flags, category)
     std::map<uint32_t, std::vector<uint32_t>> digraphs;   // case flags of the rare kinds
     for (uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {

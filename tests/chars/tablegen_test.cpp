@@ -1,4 +1,5 @@
-// The table generator refuses data that does not give the tables of Unicode 10.0.0.
+// The table generator: tables sized by the release it is given, and for 10.0.0, the
+// release kept in the tree, exactly the tables of 10.0.0; damaged data is refused.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+
+#include "library/chars/table_sizes.h"
+#include "library/frame/ovix.h"
 
 namespace {
 
@@ -64,9 +69,10 @@ protected:
     }
     void TearDown() override {
         // Files before the directories that hold them; remove() takes empty directories.
-        for (const char* name : {"UnicodeData.txt", "Blocks.txt", "property_tables.cpp",
-                                 "property_tables.cpp.tmp", "code_chart_tables.cpp/inside",
-                                 "code_chart_tables.cpp", "code_chart_tables.cpp.tmp"}) {
+        for (const char* name :
+             {"UnicodeData.txt", "Blocks.txt", "property_tables.cpp", "property_tables.cpp.tmp",
+              "code_chart_tables.cpp/inside", "code_chart_tables.cpp", "code_chart_tables.cpp.tmp",
+              "table_sizes.h", "table_sizes.h.tmp"}) {
             std::remove((dir_ + "/" + name).c_str());
         }
         rmdir(dir_.c_str());
@@ -97,6 +103,73 @@ TEST_F(Tablegen, AcceptsTheUnicode10Files) {
     EXPECT_NE(ReadFile(dir_ + "/code_chart_tables.cpp")
                   .find("\nconst char UnicodeVersion[] = \"10.0.0\";\n"),
               std::string::npos);
+}
+
+// The release the build's own tables come from gives the sizes the build declares.
+TEST_F(Tablegen, AcceptsTheBuildsRelease) {
+    const Outcome run = RunGenerator(std::string(OVIX_UCD_FILES_DIR) + "/UnicodeData.txt",
+                                     std::string(OVIX_UCD_FILES_DIR) + "/Blocks.txt", dir_);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(ReadFile(dir_ + "/code_chart_tables.cpp")
+                  .find("\nconst char UnicodeVersion[] = \"" OVIX_UNICODE_VERSION "\";\n"),
+              std::string::npos);
+    const std::string sizes = ReadFile(dir_ + "/table_sizes.h");
+    for (const auto& [name, value] :
+         {std::pair{"propPageCount", propPageCount}, std::pair{"propWordCount", propWordCount},
+          std::pair{"codeChartBlockCount", codeChartBlockCount},
+          std::pair{"codeChartGapCount", codeChartGapCount},
+          std::pair{"codeChartPageCount", codeChartPageCount},
+          std::pair{"codeChartLongestName", codeChartLongestName}}) {
+        EXPECT_NE(sizes.find(std::string(name) + " = " + std::to_string(value) + ";"),
+                  std::string::npos)
+            << name << " in\n"
+            << sizes;
+    }
+}
+
+// Any release but 10.0.0 is taken at the sizes it gives: here 10.0.0 with Unicode 11's
+// Georgian capitals added under another version. A block more and a stretch between
+// blocks less, a word more for the capitals, and the Mkhedruli letter whose uppercase
+// form is the capital but whose titlecase form is itself; and a longer name.
+TEST_F(Tablegen, SizesTheTablesByTheRelease) {
+    std::string blocks = blocks_;
+    std::string unicodeData = unicodeData_;
+    const struct {
+        std::string& text;
+        const char* find;
+        const char* replace;
+    } changes[] = {
+        {blocks, "# Blocks-10.0.0.txt", "# Blocks-99.1.0.txt"},
+        {blocks, "1CC0..1CCF; Sundanese Supplement",
+         "1C90..1CBF; Georgian Extended\n"
+         "1CC0..1CCF; Sundanese Supplement With A Name Longer Than Any Before"},
+        {unicodeData, "10D0;GEORGIAN LETTER AN;Lo;0;L;;;;;N;GEORGIAN SMALL LETTER AN;;;;",
+         "10D0;GEORGIAN LETTER AN;Ll;0;L;;;;;N;GEORGIAN SMALL LETTER AN;;1C90;;10D0"},
+        {unicodeData, "\n1CC0;",
+         "\n1C90;GEORGIAN MTAVRULI CAPITAL LETTER AN;Lu;0;L;;;;;N;;;;10D0;\n1CC0;"},
+    };
+    for (const auto& c : changes) {
+        const std::size_t at = c.text.find(c.find);
+        ASSERT_NE(at, std::string::npos) << c.find;
+        c.text.replace(at, std::strlen(c.find), c.replace);
+    }
+    const Outcome run = Generate(unicodeData, blocks);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string sizes = ReadFile(dir_ + "/table_sizes.h");
+    for (const char* expected :
+         {"tablesUnicodeVersion = \"99.1.0\";", "propWordCount = 200;",
+          "codeChartBlockCount = 281;", "codeChartGapCount = 46;", "codeChartLongestName = 55;"}) {
+        EXPECT_NE(sizes.find(expected), std::string::npos) << expected << " in\n" << sizes;
+    }
+    const std::string charts = ReadFile(dir_ + "/code_chart_tables.cpp");
+    EXPECT_NE(charts.find("{0x001C90, 0x001CBF, \"Georgian Extended\"},  // 64\n"),
+              std::string::npos);
+    // The letter's word: Ll, uppercase form 0xBC0 above it, titlecase form itself.
+    char word[16];
+    std::snprintf(word, sizeof word, "0x%08X,",
+                  static_cast<unsigned>(Ll | PROP_HAS_UPPER | PROP_TITLE_SELF |
+                                        (static_cast<uint32_t>(0x10D0 - 0x1C90) << 15)));
+    EXPECT_NE(ReadFile(dir_ + "/property_tables.cpp").find(word), std::string::npos) << word;
 }
 
 // UnicodeData.txt lines for unassigned code points of plane 5, in ascending order, that

@@ -12,6 +12,7 @@
 #include "tests/reference/utf16_encode.h"
 #include "tests/reference/utf32_encode.h"
 #include "tests/support/run_program.h"
+#include "tests/support/unicode_release.h"
 
 namespace {
 
@@ -35,12 +36,16 @@ void PrintTo(const ReportCase& c, std::ostream* out) {
 
 class Report : public ::testing::TestWithParam<ReportCase> {};
 
-TEST_P(Report, IsPrintedExactly) {
+void ExpectReport(const ReportCase& c) {
     TemporaryDirectory directory;
-    std::string file = directory.Write("input.txt", GetParam().bytes);
+    std::string file = directory.Write("input.txt", c.bytes);
     ProgramRun run = RunProgram(kChartStat, {file});
-    EXPECT_EQ(run.output, GetParam().report);
-    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_EQ(run.output, c.report);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+}
+
+TEST_P(Report, IsPrintedExactly) {
+    ExpectReport(GetParam());
 }
 
 const std::string kError = "Error occurred while obtaining character code charts...\n";
@@ -61,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                    Line(" 300000 code points ( 99.99%)", "Basic Latin") +
                        Line("     1 code points (  0.00%)", "Latin-1 Supplement"),
                    0},
-        ReportCase{"GapChartWithItsRange", kBom + "\xE0\xA1\xB0",
-                   Line("     1 code points ( 100.00%)", " ----- ") + "  -> U+0870, U+089F\n", 0},
+        // U+2FE0: between Kangxi Radicals and Ideographic Description Characters.
+        ReportCase{"GapChartWithItsRangeInEveryRelease", kBom + "\xE2\xBF\xA0",
+                   Line("     1 code points ( 100.00%)", " ----- ") + "  -> U+2FE0, U+2FEF\n", 0},
         ReportCase{"ChartsBeyond242AreCounted", "\xF0\x9F\x98\x80 \xF0\xA0\x80\x80\xF3\xA0\x80\x81",
                    Line("     1 code points ( 25.00%)", "Basic Latin") +
                        Line("     1 code points ( 25.00%)", "Emoticons") +
@@ -94,6 +100,48 @@ INSTANTIATE_TEST_SUITE_P(
                    "e",
                    Line("     3 code points ( 60.00%)", "Basic Latin") +
                        Line("     2 code points ( 40.00%)", "Latin-1 Supplement"),
+                   0}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.label; });
+
+// Reports that name charts of one Unicode release: they run in a build of that release.
+class ReportOfUnicode10 : public Report {};
+class ReportOfUnicode15 : public Report {};
+
+TEST_P(ReportOfUnicode10, IsPrintedExactly) {
+    ONLY_FOR_UNICODE("10.0.0");
+    ExpectReport(GetParam());
+}
+
+TEST_P(ReportOfUnicode15, IsPrintedExactly) {
+    ONLY_FOR_UNICODE("15.0.0");
+    ExpectReport(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChartStat, ReportOfUnicode10,
+    ::testing::Values(
+        ReportCase{"GapChartWithItsRange", kBom + "\xE0\xA1\xB0",
+                   Line("     1 code points ( 100.00%)", " ----- ") + "  -> U+0870, U+089F\n", 0},
+        // Ballet shoes, an emoji of Unicode 12, in a stretch of no block.
+        ReportCase{"LaterEmojiInAGap", "\xF0\x9F\xA9\xB0",
+                   Line("     1 code points ( 100.00%)", " ----- ") + "  -> U+1FA00, U+1FFFF\n",
+                   0}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.label; });
+
+INSTANTIATE_TEST_SUITE_P(
+    ChartStat, ReportOfUnicode15,
+    ::testing::Values(
+        ReportCase{"FormerGapIsABlock", kBom + "\xE0\xA1\xB0",
+                   Line("     1 code points ( 100.00%)", "Arabic Extended-B"), 0},
+        ReportCase{"LaterEmojiInItsBlock", "\xF0\x9F\xA9\xB0 \xF0\xB0\x80\x80",
+                   Line("     1 code points ( 33.33%)", "Basic Latin") +
+                       Line("     1 code points ( 33.33%)", "Symbols and Pictographs Extended-A") +
+                       Line("     1 code points ( 33.33%)", "CJK Unified Ideographs Extension G"),
+                   0},
+        // The longest name of 15.0, 48 characters, whole.
+        ReportCase{"LongestNameWhole", "\xF0\x91\xAA\xB0",
+                   Line("     1 code points ( 100.00%)",
+                        "Unified Canadian Aboriginal Syllabics Extended-A"),
                    0}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.label; });
 

@@ -46,3 +46,8 @@ if(OVIX_SANITIZE AND CMAKE_C_COMPILER_ID MATCHES "Clang")
 endif()
 add_test(NAME PrefixedNamesFromC COMMAND no_short_names_c)
 add_test(NAME PrefixedNamesFromCpp COMMAND no_short_names_cpp)
+
+# Whether the build took the Unicode data kept in the tree, which is 10.0.0.
+if(TARGET frame_tests AND NOT OVIX_UCD_DIR)
+    target_compile_definitions(frame_tests PRIVATE OVIX_TABLES_FROM_THE_TREE)
+endif()

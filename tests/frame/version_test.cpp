@@ -27,12 +27,25 @@ TEST(Version, NamesTheLibrarysBuildAndItsUnicodeData) {
     EXPECT_EQ(info->version, 10u);
     EXPECT_EQ(info->revision, 17u);
     ASSERT_NE(info->unicode, nullptr);
-    EXPECT_STREQ(info->unicode, "10.0.0");
+    EXPECT_STREQ(info->unicode, OVIX_UNICODE_VERSION);
     ASSERT_NE(info->idString, nullptr);
     EXPECT_STREQ(info->idString,
                  "ovix.library 10.17 (20.04.2018) Amiga PPC/+m68k Code Points Core Library");
     // One record for the library's life, not one per call.
     EXPECT_EQ(OvixVersion(), info);
+}
+
+// A build not pointed at another release makes its tables of the 10.0.0 files kept in
+// the tree.
+TEST(Version, UnicodeDataOfTheDefaultBuild) {
+#if defined(OVIX_TABLES_FROM_THE_TREE)
+    EXPECT_STREQ(OvixVersion()->unicode, "10.0.0");
+    EXPECT_STREQ(OVIX_UNICODE_VERSION, "10.0.0");
+    EXPECT_EQ(OVIX_CODE_CHART_COUNT, 327);
+#else
+    GTEST_SKIP() << "the build's tables come from Unicode " << OVIX_UNICODE_VERSION
+                 << " (OVIX_UCD_DIR)";
+#endif
 }
 
 TEST(Version, IdStringIsTheVersionTagsText) {
@@ -50,7 +63,7 @@ TEST(Version, ExportedByNameFromTheLibraryFile) {
     auto query = reinterpret_cast<Query>(dlsym(handle, "OvixVersion"));
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query(), OvixVersion());
-    EXPECT_STREQ(query()->unicode, "10.0.0");
+    EXPECT_STREQ(query()->unicode, OVIX_UNICODE_VERSION);
     dlclose(handle);
 }
 

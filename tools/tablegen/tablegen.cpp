@@ -1,16 +1,19 @@
 // tablegen: the property table and the code chart table of ovix.library, built from
-// the Unicode Character Database 10.0.0.
+// a release of the Unicode Character Database (10.0.0 unless the build names another).
 //
 //   tablegen UnicodeData.txt Blocks.txt output-directory
 //
-// Writes property_tables.cpp and code_chart_tables.cpp into the output directory; the
-// latter also names the version of the data, read from the first line of Blocks.txt
-// ("# Blocks-10.0.0.txt"), which the library reports at run time. Data
-// that does not give exactly the tables of that version (another version, a damaged or
-// hand-edited file) stops the run with a message, and nothing is written. Both sources
-// are written under temporary names and renamed only when both are complete, so a write
-// that fails changes no source; should the second rename fail, the first source is
-// removed again rather than left beside an older second one.
+// Writes property_tables.cpp, code_chart_tables.cpp and table_sizes.h into the output
+// directory. The version of the data, read from the first line of Blocks.txt
+// ("# Blocks-10.0.0.txt"), goes into the tables, and the library reports it at run
+// time. The tables take the sizes the release gives them, within what their layout can
+// number; for 10.0.0, the release the library is built from by default, they must come
+// out exactly as that release gives them, so a damaged or hand-edited copy is caught.
+// Data that fails either stops the run with a message, and nothing is written. The
+// files are written under temporary names and renamed only when all are complete, so a
+// write that fails changes no file; should a rename fail, the files already renamed are
+// removed again rather than left beside older ones.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -24,14 +27,30 @@
 #include <vector>
 
 #include "library/chars/case_word.h"
-#include "library/chars/tables.h"
+#include "library/chars/category_names.h"
+#include "library/chars/table_layout.h"
 #include "library/codec/utf8_bytes.h"
 
 namespace {
 
 using ovix::utf8::kLastCodePoint;
 
-constexpr const char* gapName = " ----- ";
+// What Unicode 10.0.0 gives, the release kept in the tree: any other count means the
+// files are not what they claim to be.
+struct ReleaseCounts {
+    std::string_view version;
+    std::size_t blocks;
+    std::size_t gaps;
+    std::size_t words;
+    std::size_t pages;
+    std::size_t chartPages;
+};
+constexpr ReleaseCounts unicode10 = {"10.0.0", 280, 47, 198, 136, 171};
+
+// The counts the data must give, or null when its release is not pinned.
+const ReleaseCounts* PinnedCounts(std::string_view version) {
+    return version == unicode10.version ? &unicode10 : nullptr;
+}
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "tablegen: %s\n", message.c_str());
@@ -96,12 +115,6 @@ bool ParseCodePoint(std::string_view text, uint32_t& value) {
     }
     return value <= kLastCodePoint;
 }
-
-// In the order of the GeneralCategory numbers.
-constexpr std::array<std::string_view, 30> categoryNames = {
-    "Cn", "Lu", "Ll", "Lt", "Lm", "Lo", "Mn", "Me", "Mc", "Nd", "Nl", "No", "Zs", "Zl", "Zp",
-    "Cc", "Cf", "Co", "Cs", "Pc", "Pd", "Ps", "Pe", "Pi", "Pf", "Po", "Sm", "Sc", "Sk", "So"};
-static_assert(categoryNames[Lt] == "Lt" && categoryNames[Cs] == "Cs" && categoryNames[So] == "So");
 
 int CategoryNumber(std::string_view name) {
     for (std::size_t n = 0; n < categoryNames.size(); ++n) {
@@ -216,6 +229,7 @@ uint32_t PropertyWord(uint32_t cp, const CharData& data) {
         delta = upperDelta;
     }
     if (data.title != cp && data.title != data.upper) flags |= PROP_TITLE_ADJACENT;
+    if (data.title == cp && data.upper != cp && data.lower == cp) flags |= PROP_TITLE_SELF;
     if (delta < minDelta || delta > maxDelta) {
         Fail("U+" + Hex(cp) + ": case distance " + std::to_string(delta) +
              " does not fit the 17-bit delta");
@@ -240,7 +254,8 @@ struct PropertyTables {
     std::vector<uint8_t> pageIndex;
 };
 
-PropertyTables BuildPropertyTables(const std::string& path, const std::vector<CharData>& chars) {
+PropertyTables BuildPropertyTables(const std::string& path, const std::vector<CharData>& chars,
+                                   const ReleaseCounts* pinned) {
     PropertyTables tables;
     // Numbered by first appearance, after the all-zero word of unassigned code points.
     tables.words.push_back(0);
@@ -252,14 +267,15 @@ PropertyTables BuildPropertyTables(const std::string& path, const std::vector<Ch
         if (added) tables.words.push_back(word);
         numbers[cp] = entry->second;
     }
-    if (tables.words.size() > 256) {
+    if (tables.words.size() > propMaxNumbers) {
         Fail(path + ": " + std::to_string(tables.words.size()) +
              " distinct property words, too many for a one-byte word number");
     }
-    if (tables.words.size() != propWordCount) {
+    if (pinned != nullptr && tables.words.size() != pinned->words) {
         Fail(path + ": " + std::to_string(tables.words.size()) +
-             " distinct property words where Unicode 10.0.0 has " + std::to_string(propWordCount) +
-             "; is this the UnicodeData.txt of 10.0.0?");
+             " distinct property words where Unicode " + std::string(pinned->version) + " has " +
+             std::to_string(pinned->words) + "; is this the UnicodeData.txt of " +
+             std::string(pinned->version) + "?");
     }
 
     std::map<Page, std::size_t> pageNumbers;
@@ -273,14 +289,15 @@ PropertyTables BuildPropertyTables(const std::string& path, const std::vector<Ch
         if (added) tables.pages.push_back(page);
         pageIndex.push_back(entry->second);
     }
-    if (tables.pages.size() > 256) {
+    if (tables.pages.size() > propMaxNumbers) {
         Fail(path + ": " + std::to_string(tables.pages.size()) +
              " distinct property pages, too many for a one-byte page number");
     }
-    if (tables.pages.size() != propPageCount) {
+    if (pinned != nullptr && tables.pages.size() != pinned->pages) {
         Fail(path + ": " + std::to_string(tables.pages.size()) +
-             " distinct property pages where Unicode 10.0.0 has " + std::to_string(propPageCount) +
-             "; is this the UnicodeData.txt of 10.0.0?");
+             " distinct property pages where Unicode " + std::string(pinned->version) + " has " +
+             std::to_string(pinned->pages) + "; is this the UnicodeData.txt of " +
+             std::string(pinned->version) + "?");
     }
     for (std::size_t number : pageIndex) tables.pageIndex.push_back(static_cast<uint8_t>(number));
     return tables;
@@ -292,7 +309,7 @@ struct Chart {
     std::string name;  // empty for a gap
 };
 
-std::vector<Chart> ReadBlocks(const std::string& path) {
+std::vector<Chart> ReadBlocks(const std::string& path, const ReleaseCounts* pinned) {
     std::vector<Chart> blocks;
     const std::vector<std::string> lines = ReadLines(path);
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -319,9 +336,10 @@ std::vector<Chart> ReadBlocks(const std::string& path) {
         }
         blocks.push_back(block);
     }
-    if (blocks.size() != codeChartBlockCount) {
-        Fail(path + ": " + std::to_string(blocks.size()) + " blocks where Unicode 10.0.0 has " +
-             std::to_string(codeChartBlockCount) + "; is this the Blocks.txt of 10.0.0?");
+    if (pinned != nullptr && blocks.size() != pinned->blocks) {
+        Fail(path + ": " + std::to_string(blocks.size()) + " blocks where Unicode " +
+             std::string(pinned->version) + " has " + std::to_string(pinned->blocks) +
+             "; is this the Blocks.txt of " + std::string(pinned->version) + "?");
     }
     return blocks;
 }
@@ -350,14 +368,19 @@ std::string ReadUnicodeVersion(const std::string& path) {
 struct CodeChartTables {
     std::string unicodeVersion;
     std::vector<Chart> charts;
+    std::size_t blocks = 0;
+    std::size_t gaps = 0;
+    std::size_t longestName = 0;
     std::vector<std::array<uint16_t, codeChartPageRuns>> pages;
     std::vector<uint8_t> pageIndex;
 };
 
 // Blocks and the stretches between them, so that every code point has a chart.
-CodeChartTables BuildCodeChartTables(const std::string& path, const std::vector<Chart>& blocks) {
+CodeChartTables BuildCodeChartTables(const std::string& path, const std::vector<Chart>& blocks,
+                                     const ReleaseCounts* pinned) {
     CodeChartTables tables;
-    std::size_t gaps = 0;
+    tables.blocks = blocks.size();
+    std::size_t& gaps = tables.gaps;
     uint32_t next = 0;
     auto addGapTo = [&](uint32_t last) {
         if (next <= last) {
@@ -372,10 +395,18 @@ CodeChartTables BuildCodeChartTables(const std::string& path, const std::vector<
     }
     addGapTo(kLastCodePoint);
 
-    if (gaps != codeChartGapCount) {
+    if (pinned != nullptr && gaps != pinned->gaps) {
         Fail(path + ": the blocks leave " + std::to_string(gaps) +
-             " stretches outside any block where Unicode 10.0.0 leaves " +
-             std::to_string(codeChartGapCount));
+             " stretches outside any block where Unicode " + std::string(pinned->version) +
+             " leaves " + std::to_string(pinned->gaps));
+    }
+    if (tables.charts.size() > codeChartMaxCharts) {
+        Fail(path + ": " + std::to_string(tables.charts.size()) +
+             " code charts, too many for a 16-bit chart number");
+    }
+    tables.longestName = std::strlen(codeChartGapText);
+    for (const Chart& chart : tables.charts) {
+        tables.longestName = std::max(tables.longestName, chart.name.size());
     }
     // The lookup answers a whole run of 16 code points with one chart number.
     for (const Chart& chart : tables.charts) {
@@ -401,10 +432,14 @@ CodeChartTables BuildCodeChartTables(const std::string& path, const std::vector<
         if (added) tables.pages.push_back(page);
         tables.pageIndex.push_back(static_cast<uint8_t>(entry->second));
     }
-    if (tables.pages.size() != codeChartPageCount) {
+    if (tables.pages.size() > codeChartMaxPages) {
         Fail(path + ": " + std::to_string(tables.pages.size()) +
-             " distinct code chart pages where Unicode 10.0.0 has " +
-             std::to_string(codeChartPageCount));
+             " distinct code chart pages, too many for a one-byte page number");
+    }
+    if (pinned != nullptr && tables.pages.size() != pinned->chartPages) {
+        Fail(path + ": " + std::to_string(tables.pages.size()) +
+             " distinct code chart pages where Unicode " + std::string(pinned->version) + " has " +
+             std::to_string(pinned->chartPages));
     }
     return tables;
 }
@@ -419,11 +454,11 @@ void AppendBytes(std::string& out, const uint8_t* bytes, std::size_t count, cons
     }
 }
 
-std::string PropertySource(const PropertyTables& tables) {
-    std::string out =
-        "// Generated by tablegen from UnicodeData.txt (Unicode 10.0.0); do not edit.\n"
-        "#include \"library/chars/tables.h\"\n\n"
-        "const uint8_t PropPageIndex[propPageIndexSize] = {\n";
+std::string PropertySource(const PropertyTables& tables, const std::string& unicodeVersion) {
+    std::string out = "// Generated by tablegen from UnicodeData.txt (Unicode " + unicodeVersion +
+                      "); do not edit.\n"
+                      "#include \"library/chars/tables.h\"\n\n"
+                      "const uint8_t PropPageIndex[propPageIndexSize] = {\n";
     AppendBytes(out, tables.pageIndex.data(), tables.pageIndex.size(), "    ");
     out += "};\n\nconst uint8_t PropPages[propPageCount][propPageSize] = {\n";
     for (std::size_t p = 0; p < tables.pages.size(); ++p) {
@@ -449,7 +484,7 @@ std::string CodeChartSource(const CodeChartTables& tables) {
                       "#include \"library/chars/tables.h\"\n\n"
                       "const char UnicodeVersion[] = \"" +
                       tables.unicodeVersion + "\";\n\nconst char CodeChartGapName[] = \"";
-    out += gapName;
+    out += codeChartGapText;
     out += "\";\n\nconst CodeChartRecord CodeCharts[OVIX_CODE_CHART_COUNT] = {\n";
     char text[32];
     for (std::size_t n = 0; n < tables.charts.size(); ++n) {
@@ -482,6 +517,29 @@ std::string CodeChartSource(const CodeChartTables& tables) {
     }
     out += "};\n";
     return out;
+}
+
+// The sizes the release gave, for the declarations of the tables and for the build's
+// comparison with what it read into the public header.
+std::string SizesHeader(const PropertyTables& properties, const CodeChartTables& charts) {
+    const auto constant = [](const char* name, std::size_t value) {
+        return std::string("inline constexpr std::size_t ") + name + " = " + std::to_string(value) +
+               ";\n";
+    };
+    return "// Generated by tablegen from UnicodeData.txt and Blocks.txt (Unicode " +
+           charts.unicodeVersion +
+           "); do not edit.\n"
+           "#ifndef OVIX_CHARS_TABLE_SIZES_H\n"
+           "#define OVIX_CHARS_TABLE_SIZES_H\n\n"
+           "#include <cstddef>\n"
+           "#include <string_view>\n\n"
+           "inline constexpr std::string_view tablesUnicodeVersion = \"" +
+           charts.unicodeVersion + "\";\n" + constant("propPageCount", properties.pages.size()) +
+           constant("propWordCount", properties.words.size()) +
+           constant("codeChartBlockCount", charts.blocks) +
+           constant("codeChartGapCount", charts.gaps) +
+           constant("codeChartPageCount", charts.pages.size()) +
+           constant("codeChartLongestName", charts.longestName) + "\n#endif\n";
 }
 
 struct OutputFile {
@@ -538,12 +596,16 @@ int main(int argc, char** argv) {
     const std::string blocks = argv[2];
     const std::string outputDirectory = argv[3];
 
-    CodeChartTables charts = BuildCodeChartTables(blocks, ReadBlocks(blocks));
-    charts.unicodeVersion = ReadUnicodeVersion(blocks);
+    const std::string unicodeVersion = ReadUnicodeVersion(blocks);
+    const ReleaseCounts* pinned = PinnedCounts(unicodeVersion);
+    CodeChartTables charts = BuildCodeChartTables(blocks, ReadBlocks(blocks, pinned), pinned);
+    charts.unicodeVersion = unicodeVersion;
     const PropertyTables properties =
-        BuildPropertyTables(unicodeData, ReadUnicodeData(unicodeData));
+        BuildPropertyTables(unicodeData, ReadUnicodeData(unicodeData), pinned);
 
-    WriteFiles({{outputDirectory + "/property_tables.cpp", PropertySource(properties)},
-                {outputDirectory + "/code_chart_tables.cpp", CodeChartSource(charts)}});
+    WriteFiles(
+        {{outputDirectory + "/property_tables.cpp", PropertySource(properties, unicodeVersion)},
+         {outputDirectory + "/code_chart_tables.cpp", CodeChartSource(charts)},
+         {outputDirectory + "/table_sizes.h", SizesHeader(properties, charts)}});
     return 0;
 }
