@@ -119,8 +119,9 @@ int main() {
                               ? std::strcmp(name, " ----- ") == 0
                               : icuName != nullptr && Loose(name) == Loose(icuName);
         if (!same) {
-            block.Report(cp, "\"" + std::string(name) + "\"",
-                         icuName != nullptr ? icuName : "(no name)");
+            std::string quoted(1, '"');
+            quoted.append(name).push_back('"');
+            block.Report(cp, quoted, icuName != nullptr ? icuName : "(no name)");
         }
         const bool ourStart = chart != previousChart;
         const bool icuStart = icuBlock != previousBlock;
