@@ -8,7 +8,15 @@ if(TARGET chartstat_tests)
                              ChartStat CHARTSTAT_PATH)
 endif()
 
-# The chunked count is also compared with the count by character, in-process.
+# The chunked count is also compared with the count by character, and the parts of a
+# corpus run are tried one by one, in-process.
 if(TARGET chartstat_tests)
-    target_link_libraries(chartstat_tests PRIVATE chartstat_count ${OVIX_PROGRAM_BINDING})
+    target_link_libraries(chartstat_tests PRIVATE chartstat_corpus ${OVIX_PROGRAM_BINDING})
+endif()
+
+# The corpus runs again against the build that calls by registers: its threads call the
+# library at once through that binding too.
+if(TARGET chartstat_tests)
+    ovix_register_call_tests(chartstat_corpus_register_call_tests chartstat/corpus_test.cpp
+                             ChartStat CHARTSTAT_PATH)
 endif()

@@ -53,8 +53,8 @@ int32_t CountAndReport(struct OvixIFace* ovix, const CorpusChoices& choices) {
     const bool whole = CountSources(ovix, sources, PoolSize(choices.threads, sources.size()));
     const CorpusTotal total = SumSources(sources);
     if (!WriteReport(MakeReport(choices, sources, total))) return kFailed;
-    if (!whole) return ERROR_BREAK;
-    return total.failed != 0 ? kFailed : 0;
+    // Files a break left unread are failures of the run like any other.
+    return whole && total.failed == 0 ? 0 : kFailed;
 }
 
 }  // namespace

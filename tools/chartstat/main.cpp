@@ -57,7 +57,7 @@ void PrintHelp(const char* programName) {
     Printf("Usage: %s FILE/A\n", programName);
     PutStr("\nFILE - the text file whose code points are counted by code chart;\n"
            "       - or * reads standard input.\n");
-    Printf("\nMore than one argument: %s %s\n", programName, kCorpusTemplate);
+    Printf("\nWith more than one argument: %s %s\n", programName, kCorpusTemplate);
     PutStr("\nFILE    - files and folders, each file counted and all of them summed;\n"
            "          - once for standard input.\n"
            "ALL     - the folders inside the folders named too.\n"
