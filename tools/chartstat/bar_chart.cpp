@@ -114,13 +114,7 @@ std::string BarReport(const std::vector<SourceCounts>& sources, const CorpusTota
                       const ReportChoices& choices, const BarStyle& style) {
     std::string out;
     for (const SourceCounts& source : sources) {
-        if (!ShowsSource(source, choices)) continue;
-        out += "\"" + source.path + "\": ";
-        if (source.status != SourceStatus::kCounted) {
-            out += FailureText(source) + "\n";
-            continue;
-        }
-        out += Digits(source.codePoints) + " code points\n";
+        if (!ShowsSource(source, choices) || !AppendSourceHeading(out, source)) continue;
         out += BarLines(OrderedCharts(source.charts, choices), source.codePoints, style);
     }
     if (!out.empty()) out += "\n";

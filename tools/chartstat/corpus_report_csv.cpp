@@ -53,11 +53,10 @@ void AppendChart(std::string& out, const ChartTotal* chart, uint64_t total) {
 }
 
 void AppendSourceRows(std::string& out, const SourceCounts& source, const ReportChoices& choices) {
-    static const char* const kStatus[] = {"counted", "failed", "skipped"};
     std::string front = "file,";
     AppendField(front, source.path);
     front += ",";
-    front += kStatus[static_cast<int>(source.status)];
+    front += StatusName(source.status);
     front += ",";
     if (source.detected) AppendField(front, EncodingName(source.encoding));
     front += ',';

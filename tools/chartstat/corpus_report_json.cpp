@@ -1,6 +1,7 @@
 // The corpus report as one JSON document.
 #include <cinttypes>
 #include <cstdio>
+#include <initializer_list>
 
 #include "library/codec/utf8_bytes.h"
 #include "tools/chartstat/corpus_reports.h"
@@ -30,6 +31,21 @@ void AppendNumber(std::string& out, uint64_t value) {
     out += std::to_string(value);
 }
 
+struct NumberMember {
+    const char* name;
+    uint64_t value;
+};
+
+// ", "name": value" for each member.
+void AppendMembers(std::string& out, std::initializer_list<NumberMember> members) {
+    for (const NumberMember& member : members) {
+        out += ", \"";
+        out += member.name;
+        out += "\": ";
+        AppendNumber(out, member.value);
+    }
+}
+
 // A share of hundredths of a percent as a decimal number: 1234 is 12.34.
 void AppendShare(std::string& out, uint64_t hundredths) {
     char text[32];
@@ -51,12 +67,7 @@ void AppendCharts(std::string& out, const std::vector<ChartTotal>& charts, uint6
         AppendNumber(out, chart.chart);
         out += ", \"name\": ";
         AppendJSONString(out, chart.name);
-        out += ", \"first\": ";
-        AppendNumber(out, chart.first);
-        out += ", \"last\": ";
-        AppendNumber(out, chart.last);
-        out += ", \"count\": ";
-        AppendNumber(out, chart.count);
+        AppendMembers(out, {{"first", chart.first}, {"last", chart.last}, {"count", chart.count}});
         out += ", \"share\": ";
         AppendShare(out, ShareHundredths(chart.count, total));
         out += i + 1 < charts.size() ? "},\n" : "}\n";
@@ -66,11 +77,10 @@ void AppendCharts(std::string& out, const std::vector<ChartTotal>& charts, uint6
 }
 
 void AppendSource(std::string& out, const SourceCounts& source, const ReportChoices& choices) {
-    static const char* const kStatus[] = {"counted", "failed", "skipped"};
     out += "    {\"path\": ";
     AppendJSONString(out, source.path);
     out += ", \"status\": \"";
-    out += kStatus[static_cast<int>(source.status)];
+    out += StatusName(source.status);
     out += "\",\n     \"encoding\": ";
     if (source.detected) {
         out += "{\"id\": ";
@@ -141,14 +151,10 @@ std::string JSONReport(const std::vector<SourceCounts>& sources, const CorpusTot
     out += first ? "],\n" : "\n  ],\n";
     out += "  \"total\": {\"files\": ";
     AppendNumber(out, total.sources);
-    out += ", \"counted\": ";
-    AppendNumber(out, total.counted);
-    out += ", \"failed\": ";
-    AppendNumber(out, total.failed);
-    out += ", \"skipped\": ";
-    AppendNumber(out, total.skipped);
-    out += ", \"code_points\": ";
-    AppendNumber(out, total.codePoints);
+    AppendMembers(out, {{"counted", total.counted},
+                        {"failed", total.failed},
+                        {"skipped", total.skipped},
+                        {"code_points", total.codePoints}});
     out += ",\n    \"charts\": ";
     AppendCharts(out, OrderedCharts(total.charts, choices), total.codePoints, "    ");
     out += "}\n}\n";

@@ -43,18 +43,22 @@ std::vector<ChartTotal> OrderedCharts(const std::vector<ChartTotal>& charts,
     return ordered;
 }
 
+bool AppendSourceHeading(std::string& out, const SourceCounts& source) {
+    out += "\"" + source.path + "\": ";
+    if (source.status != SourceStatus::kCounted) {
+        out += FailureText(source) + "\n";
+        return false;
+    }
+    AppendFormatted(out, "%" PRIu64 " code points, %s\n", source.codePoints,
+                    EncodingName(source.encoding));
+    return true;
+}
+
 std::string TextReport(const std::vector<SourceCounts>& sources, const CorpusTotal& total,
                        const ReportChoices& choices) {
     std::string out;
     for (const SourceCounts& source : sources) {
-        if (!ShowsSource(source, choices)) continue;
-        out += "\"" + source.path + "\": ";
-        if (source.status != SourceStatus::kCounted) {
-            out += FailureText(source) + "\n";
-            continue;
-        }
-        AppendFormatted(out, "%" PRIu64 " code points, %s\n", source.codePoints,
-                        EncodingName(source.encoding));
+        if (!ShowsSource(source, choices) || !AppendSourceHeading(out, source)) continue;
         AppendChartLines(out, OrderedCharts(source.charts, choices), source.codePoints);
     }
     if (!out.empty()) out += "\n";

@@ -16,6 +16,23 @@ struct ReportChoices {
 // The one-line reason a source failed or was skipped; empty for one counted.
 std::string FailureText(const SourceCounts& source);
 
+// "counted", "failed" or "skipped".
+inline const char* StatusName(SourceStatus status) {
+    switch (status) {
+        case SourceStatus::kFailed:
+            return "failed";
+        case SourceStatus::kSkipped:
+            return "skipped";
+        case SourceStatus::kCounted:
+            break;
+    }
+    return "counted";
+}
+
+// The line that heads a source's part of a report for people: its path, then why it
+// was not counted, or its code points and encoding. True when its charts follow.
+bool AppendSourceHeading(std::string& out, const SourceCounts& source);
+
 // Whether a source has its own part in a report with these choices.
 inline bool ShowsSource(const SourceCounts& source, const ReportChoices& choices) {
     return !choices.totalOnly || source.status != SourceStatus::kCounted;
