@@ -183,6 +183,10 @@ protected:
         Put("zero-inside.txt", std::string("ab\0cd", 5));
         Put("damaged.txt", kBom + "ab\xC3(cd");  // taken as UTF-8, broken in the middle
         Put("empty.txt", "");
+        // UTF-16 that ends in half a pair, which does not convert, and a mark alone, which
+        // converts to nothing: neither may print into the report.
+        Put("utf16-half-pair.txt", std::string("\xFF\xFE" "A\0" "\0\xD8", 6));
+        Put("mark-alone.txt", kBom);
         Put("nested/deeper/deep.txt", "Глубоко ∑ 😀");
         Put("nested/more.txt", std::string(70000, 'x') + "\xC3\xA9");
         // Unreadable whoever runs the tests: a link to nothing. Permissions are made to
@@ -222,7 +226,8 @@ const std::set<std::string> kCounted = {
     "latin1.txt",       "nested/deeper/deep.txt", "nested/more.txt", "plain.txt",
     "utf16be.txt",      "utf16le.txt",            "utf32le.txt",     "utf8-marked.txt",
     "utf8-unmarked.txt", "zero-inside.txt",       "caf\xE9-name.txt"};
-const std::set<std::string> kFailed = {"damaged.txt", "dangling", "empty.txt", "locked.txt"};
+const std::set<std::string> kFailed = {"damaged.txt",   "dangling",           "empty.txt",
+                                       "locked.txt",    "utf16-half-pair.txt", "mark-alone.txt"};
 const std::set<std::string> kSkipped = {"nested/deeper/up", "nested/fifo", "nested/self",
                                         "outside-link"};
 
