@@ -8,6 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-packages.sh clang++:clang /usr/include/gtest/gtest.h:libgtest-dev
+# Only ChartStat's Dask driver test needs it; where it cannot be had, that test is skipped.
+./scripts/install-packages.sh /usr/lib/python3/dist-packages/distributed:python3-distributed ||
+    echo "python3-distributed could not be installed: the Dask driver's test will be skipped"
 # Every option a tree needs is stated, whatever an earlier configure left in its cache.
 run_variant() {
     local name=$1

@@ -1,4 +1,5 @@
 // The library object: identity, initialisation, open count and deferred unload.
+#include <atomic>
 #include <cstddef>
 
 #include "library/chars/tables.h"
@@ -127,11 +128,13 @@ struct Library* LibraryInit(struct Library* base, BPTR segList, struct ExecIFace
     return base;
 }
 
+// A register caller obtains and drops the main interface around every call, and calls
+// may come from several threads of one program at once: the count must lose none.
 uint32_t InterfaceObtain(struct Interface* self) {
-    return self->Data.RefCount++;
+    return std::atomic_ref<uint32_t>(self->Data.RefCount).fetch_add(1, std::memory_order_relaxed);
 }
 uint32_t InterfaceRelease(struct Interface* self) {
-    return self->Data.RefCount--;
+    return std::atomic_ref<uint32_t>(self->Data.RefCount).fetch_sub(1, std::memory_order_relaxed);
 }
 
 struct Library* VectorOpen(struct Library* base, uint32_t /*version*/) {

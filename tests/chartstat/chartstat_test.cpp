@@ -285,9 +285,23 @@ TEST(ChartStat, HelpWordsAloneShowTheUsageAndHelpAndSucceed) {
     for (const std::string word : {"--help", "-h", "?"}) {
         SCOPED_TRACE(word);
         SeparateStreamsRun run = RunProgramWithStreams(kChartStat, {word});
-        EXPECT_EQ(run.output, usage +
-                                  "\nFILE - the text file whose code points are counted by code "
-                                  "chart;\n       - or * reads standard input.\n");
+        EXPECT_EQ(run.output,
+                  usage +
+                      "\nFILE - the text file whose code points are counted by code "
+                      "chart;\n       - or * reads standard input.\n"
+                      "\nWith more than one argument: " +
+                      kChartStat +
+                      " FILE/M/A,ALL/S,JSON/S,CSV/S,TOTAL/S,SORT/S,BARS/S,THREADS/N\n"
+                      "\nFILE    - files and folders, each file counted and all of them summed;\n"
+                      "          - once for standard input.\n"
+                      "ALL     - the folders inside the folders named too.\n"
+                      "JSON    - the report as one JSON document.\n"
+                      "CSV     - the report as a header row and a row per file and chart.\n"
+                      "BARS    - bars scaled to the terminal's width (COLUMNS sets it).\n"
+                      "TOTAL   - the total alone (and the files that failed).\n"
+                      "SORT    - charts with the largest count first.\n"
+                      "THREADS - files counted at once; at most, and by default, the cores.\n"
+                      "Exit code 10 when any file could not be counted whole.\n");
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(run.exitCode, 0);
     }

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "library/frame/ovix_interface.h"
+#include "library/frame/ovix_registers.h"
 #include "platform/exec/exec.h"
 
 namespace {
@@ -61,6 +64,31 @@ TEST_F(RegisterCall, UTF8ToUTF16AnswersAsThroughTheInterface) {
     int32_t expected = ovix_->UTF8ToUTF16(ovix_, text, sizeof text - 1, byInterface, 4, nullptr);
     EXPECT_EQ(result, expected);
     EXPECT_EQ(std::memcmp(byRegisters, byInterface, sizeof byRegisters), 0);
+}
+
+// Each register call obtains the main interface and drops it again; calls from several
+// threads at once must leave its count where it was, and answer as one call alone does.
+TEST_F(RegisterCall, CallsFromManyThreadsAtOnceLeaveTheInterfaceCountAsItWas) {
+    auto* main = reinterpret_cast<struct Interface*>(ovix_);
+    const uint32_t before = main->Data.RefCount;
+    constexpr int kThreads = 4;
+    constexpr int kCalls = 200000;
+    const uint8_t encodingRegister = ovixSlotRegisters[ovix_slot::BOMLength].registers[0];
+    std::vector<int> wrongAnswers(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kCalls; ++i) {
+                struct RegisterFile file = Registers();
+                RegisterOf(file, encodingRegister) = ENC_UTF32LE;
+                if (!CallLVO(&file, SlotLVO(ovix_slot::BOMLength)) || file.Dn[0] != 4)
+                    ++wrongAnswers[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(main->Data.RefCount, before);
+    EXPECT_EQ(wrongAnswers, std::vector<int>(kThreads, 0));
 }
 
 TEST_F(RegisterCall, TheUnitOfSlot24IsTheLowWordOfD0) {

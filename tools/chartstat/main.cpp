@@ -6,6 +6,8 @@
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
 #include "tools/chartstat/chart_count.h"
+#include "tools/chartstat/corpus_args.h"
+#include "tools/chartstat/corpus_run.h"
 #include "tools/chartstat/count_charts.h"
 #include "tools/pipeline/load_file.h"
 #include "tools/pipeline/make_utf8.h"
@@ -55,6 +57,17 @@ void PrintHelp(const char* programName) {
     Printf("Usage: %s FILE/A\n", programName);
     PutStr("\nFILE - the text file whose code points are counted by code chart;\n"
            "       - or * reads standard input.\n");
+    Printf("\nWith more than one argument: %s %s\n", programName, kCorpusTemplate);
+    PutStr("\nFILE    - files and folders, each file counted and all of them summed;\n"
+           "          - once for standard input.\n"
+           "ALL     - the folders inside the folders named too.\n"
+           "JSON    - the report as one JSON document.\n"
+           "CSV     - the report as a header row and a row per file and chart.\n"
+           "BARS    - bars scaled to the terminal's width (COLUMNS sets it).\n"
+           "TOTAL   - the total alone (and the files that failed).\n"
+           "SORT    - charts with the largest count first.\n"
+           "THREADS - files counted at once; at most, and by default, the cores.\n"
+           "Exit code 10 when any file could not be counted whole.\n");
 }
 
 }  // namespace
@@ -73,7 +86,8 @@ int main(int argc, char** argv) {
 
     OvixHandle handle;
     if (!OpenOvix(4, &handle)) return ERROR_INVALID_RESIDENT_LIBRARY;
-    int32_t result = Analyse(handle.ovix, argv[1]);
+    // One path and nothing else is the report of that file alone, as it always was.
+    int32_t result = argc > 2 ? RunCorpus(handle.ovix) : Analyse(handle.ovix, argv[1]);
     CloseOvix(&handle);
     SetIoErr(result);
     return IoErr();

@@ -120,7 +120,7 @@ uint32_t MakeUTF8(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encodin
             break;  // taken as UTF-8 as it stands
     }
     if (length < 0) {
-        Printf("No success upon transcoding input file!\n");
+        if (options.reportFailure) Printf("No success upon transcoding input file!\n");
         return 0;
     }
     std::memset(buffer->text + length, 0, kTrailingZeros);

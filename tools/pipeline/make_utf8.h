@@ -20,6 +20,9 @@ struct UTF8Options {
     // conversion goes on, for a caller that repairs the UTF-8 afterwards; otherwise a
     // lone high surrogate fails the conversion.
     bool keepLoneSurrogates = false;
+    // A caller that counts many files on several threads reports a failure with the
+    // file it belongs to, later, instead of printing it here.
+    bool reportFailure = true;
 };
 
 // Converts the text to UTF-8, in place or into a new buffer that replaces the old one,
