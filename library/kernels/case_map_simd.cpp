@@ -1,0 +1,182 @@
+// Runs of ASCII converted a block at a time, for SSE2, AVX2 and AVX-512: a letter of the
+// other case is the byte range of 26 that begins at 'a' (to upper) or 'A' (to lower),
+// and converting it flips bit 5.
+#include "library/kernels/case_map.h"
+
+#if OVIX_KERNELS_X86
+#include <immintrin.h>
+
+namespace ovix::kernels {
+
+namespace {
+
+constexpr uint8_t kCaseBit = 0x20;
+constexpr uintptr_t kPageSize = 4096;
+
+constexpr uint8_t FirstToChange(CaseTarget target) {
+    return target == CaseTarget::Upper ? 'a' : 'A';
+}
+
+// Bytes from `at` to the end of its page: a load of no more than that many never faults.
+inline size_t PageRoom(const uint8_t* at) {
+    return kPageSize - (reinterpret_cast<uintptr_t>(at) & (kPageSize - 1));
+}
+
+// The bytes a block cannot take, one at a time: up to `count` of them, up to the first
+// zero byte or byte above ASCII.
+size_t ConvertAsciiBytes(uint8_t* at, size_t count, uint8_t first, bool* changed) {
+    size_t i = 0;
+    for (; i < count; ++i) {
+        const uint8_t byte = at[i];
+        if (byte == 0 || byte >= 0x80) break;
+        if (static_cast<uint8_t>(byte - first) < 26) {
+            at[i] = byte ^ kCaseBit;
+            *changed = true;
+        }
+    }
+    return i;
+}
+
+// A block is loaded whole only where it does not reach into the next page, so it may
+// read past the string's terminator: those bytes are not the string's, hence no address
+// checking in the block functions. A block is stored whole only when it holds no zero
+// byte: every byte of it then lies before the terminator, and the bytes it does not
+// change go back as they were.
+#define OVIX_ASCII_CASE_RUN(Name, Target, Vector, kBlock, Load, Store, Set1, Add, Less, Equal, \
+                            And, Xor, Zero, MoveMask, MaskType, Index)                         \
+    Target __attribute__((no_sanitize_address)) size_t Name(uint8_t* at, size_t limit,         \
+                                                            CaseTarget target, bool* changed) { \
+        const uint8_t first = FirstToChange(target);                                            \
+        /* Letters to change land on -128 to -103 as signed bytes. */                           \
+        const Vector toBottom = Set1(static_cast<char>(0x80 - first));                          \
+        const Vector top = Set1(static_cast<char>(-128 + 26));                                  \
+        const Vector bit = Set1(static_cast<char>(kCaseBit));                                   \
+        size_t i = 0;                                                                           \
+        while (i < limit) {                                                                     \
+            if (limit - i < kBlock || PageRoom(at + i) < kBlock) {                              \
+                size_t room = limit - i < kBlock ? limit - i : PageRoom(at + i);                \
+                size_t taken = ConvertAsciiBytes(at + i, room, first, changed);                 \
+                i += taken;                                                                     \
+                if (taken < room) break;                                                        \
+                continue;                                                                       \
+            }                                                                                   \
+            Vector bytes = Load(at + i);                                                        \
+            auto zero = static_cast<MaskType>(MoveMask(Equal(bytes, Zero())));                  \
+            auto high = static_cast<MaskType>(MoveMask(bytes));                                 \
+            if (zero != 0) {                                                                    \
+                i += ConvertAsciiBytes(at + i, kBlock, first, changed);                         \
+                break;                                                                          \
+            }                                                                                   \
+            Vector letters = Less(Add(bytes, toBottom), top);                                   \
+            unsigned taken = kBlock;                                                            \
+            if (high != 0) {                                                                    \
+                /* Only the ASCII before the first other byte is taken. */                      \
+                taken = static_cast<unsigned>(__builtin_ctzll(high));                           \
+                letters = And(letters, Less(Index(), Set1(static_cast<char>(taken))));          \
+            }                                                                                   \
+            if (MoveMask(letters) != 0) {                                                       \
+                Store(at + i, Xor(bytes, And(letters, bit)));                                   \
+                *changed = true;                                                                \
+            }                                                                                   \
+            i += taken;                                                                         \
+            if (taken < kBlock) break;                                                          \
+        }                                                                                       \
+        return i;                                                                               \
+    }
+
+OVIX_TARGET_SSE2 inline __m128i LoadSse2(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+OVIX_TARGET_SSE2 inline void StoreSse2(uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+OVIX_TARGET_SSE2 inline __m128i LessSse2(__m128i a, __m128i b) {
+    return _mm_cmplt_epi8(a, b);
+}
+
+OVIX_TARGET_SSE2 inline __m128i IndexSse2() {
+    return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+OVIX_ASCII_CASE_RUN(AsciiRunSse2, OVIX_TARGET_SSE2, __m128i, 16, LoadSse2, StoreSse2,
+                    _mm_set1_epi8, _mm_add_epi8, LessSse2, _mm_cmpeq_epi8, _mm_and_si128,
+                    _mm_xor_si128, _mm_setzero_si128, _mm_movemask_epi8, uint32_t, IndexSse2)
+
+OVIX_TARGET_AVX2 inline __m256i LoadAvx2(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+OVIX_TARGET_AVX2 inline void StoreAvx2(uint8_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+OVIX_TARGET_AVX2 inline __m256i LessAvx2(__m256i a, __m256i b) {
+    return _mm256_cmpgt_epi8(b, a);
+}
+OVIX_TARGET_AVX2 inline uint32_t MoveMaskAvx2(__m256i v) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(v));
+}
+
+OVIX_TARGET_AVX2 inline __m256i IndexAvx2() {
+    return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                            19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+}
+
+OVIX_ASCII_CASE_RUN(AsciiRunAvx2, OVIX_TARGET_AVX2, __m256i, 32, LoadAvx2, StoreAvx2,
+                    _mm256_set1_epi8, _mm256_add_epi8, LessAvx2, _mm256_cmpeq_epi8,
+                    _mm256_and_si256, _mm256_xor_si256, _mm256_setzero_si256, MoveMaskAvx2,
+                    uint64_t, IndexAvx2)
+
+#undef OVIX_ASCII_CASE_RUN
+
+// AVX-512 writes only the letters it changes, so a block may end anywhere: at a zero
+// byte, at a byte above ASCII or at the limit, all in one step.
+OVIX_TARGET_AVX512 __attribute__((no_sanitize_address)) size_t AsciiRunAvx512(uint8_t* at,
+                                                                             size_t limit,
+                                                                             CaseTarget target,
+                                                                             bool* changed) {
+    const uint8_t first = FirstToChange(target);
+    const __m512i firstLetter = _mm512_set1_epi8(static_cast<char>(first));
+    const __m512i span = _mm512_set1_epi8(25);
+    const __m512i bit = _mm512_set1_epi8(static_cast<char>(kCaseBit));
+    size_t i = 0;
+    while (i < limit) {
+        if (PageRoom(at + i) < 64) {
+            size_t room = limit - i < PageRoom(at + i) ? limit - i : PageRoom(at + i);
+            size_t taken = ConvertAsciiBytes(at + i, room, first, changed);
+            i += taken;
+            if (taken < room) break;
+            continue;
+        }
+        __m512i bytes = _mm512_loadu_si512(at + i);
+        uint64_t end = _mm512_movepi8_mask(bytes) | _mm512_testn_epi8_mask(bytes, bytes);
+        if (limit - i < 64) end |= ~uint64_t{0} << (limit - i);
+        uint64_t taken = end == 0 ? 64 : static_cast<uint64_t>(__builtin_ctzll(end));
+        uint64_t inside = taken == 64 ? ~uint64_t{0} : (uint64_t{1} << taken) - 1;
+        uint64_t letters =
+            _mm512_cmple_epu8_mask(_mm512_sub_epi8(bytes, firstLetter), span) & inside;
+        if (letters != 0) {
+            _mm512_mask_storeu_epi8(at + i, letters, _mm512_xor_si512(bytes, bit));
+            *changed = true;
+        }
+        i += taken;
+        if (taken < 64) break;
+    }
+    return i;
+}
+
+}  // namespace
+
+const CaseMapKernels KernelTables<CaseMapKernels>::sse2 = {
+    .asciiRun = AsciiRunSse2,
+};
+
+const CaseMapKernels KernelTables<CaseMapKernels>::avx2 = {
+    .asciiRun = AsciiRunAvx2,
+};
+
+const CaseMapKernels KernelTables<CaseMapKernels>::avx512 = {
+    .asciiRun = AsciiRunAvx512,
+};
+
+}  // namespace ovix::kernels
+
+#endif
