@@ -72,7 +72,9 @@ inline uint32_t Partner(const CasePropertyTable& table, CaseTarget target, uint3
 
 void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarget target,
                     CaseProgress& progress) {
-    auto asciiRun = KernelsFor<CaseMapKernels>(level).asciiRun;
+    const CaseMapKernels& kernels = KernelsFor<CaseMapKernels>(level);
+    auto asciiRun = kernels.asciiRun;
+    auto caselessRun = kernels.caselessRun;
     uint8_t* p = progress.at;
     uint32_t left = progress.left;
     int32_t status = progress.status;
@@ -98,6 +100,15 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
             --left;
             continue;
         }
+        if (caselessRun != nullptr && CaselessLead(lead)) {
+            uint32_t characters = 0;
+            size_t taken = caselessRun(p, left, &characters);
+            if (taken != 0) {
+                p += taken;
+                left -= characters;
+                continue;
+            }
+        }
         const Decoded read = DecodeWellFormed(p);
         if (read.length == 0) break;
         const uint32_t partner = Partner(table, target, read.value);
@@ -117,6 +128,7 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
 // The Scalar level reads every character's partner from the table, ASCII included.
 const CaseMapKernels KernelTables<CaseMapKernels>::plain = {
     .asciiRun = nullptr,
+    .caselessRun = nullptr,
 };
 
 }  // namespace ovix::kernels

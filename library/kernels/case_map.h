@@ -47,7 +47,21 @@ struct CaseMapKernels {
     // changed. It may read ahead of what it takes, never into another page; it writes
     // no byte at or past the string's terminator. Null at the Scalar level.
     size_t (*asciiRun)(uint8_t* at, size_t limit, CaseTarget target, bool* changed);
+    // From `at`, which begins a character: the bytes of the well-formed characters of
+    // scripts without case that follow (ASCII other than letters and zero, U+05C0 to
+    // U+07FF, U+3000 to U+9FFF, U+B000 to U+CFFF, U+E000 to U+EFFF), at most `limit` of
+    // them, which none of the conversions changes; `*characters` gets their number.
+    // Reads as asciiRun does. Null where the table takes them one at a time.
+    size_t (*caselessRun)(const uint8_t* at, size_t limit, uint32_t* characters);
 };
+
+// The first bytes of the characters above ASCII that caselessRun takes: 2-byte forms from
+// U+05C0 (D7-DF) and 3-byte forms of whole 4096s without case (E3-E9, EB, EC, EE). Leads
+// whose forms may be overlong (E0) or surrogates (ED) are not among them.
+constexpr bool CaselessLead(uint8_t lead) {
+    return (lead >= 0xD7 && lead <= 0xDF) || (lead >= 0xE3 && lead <= 0xE9) || lead == 0xEB ||
+           lead == 0xEC || lead == 0xEE;
+}
 
 template <>
 struct KernelTables<CaseMapKernels> {

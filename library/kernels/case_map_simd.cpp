@@ -1,6 +1,7 @@
 // Runs of ASCII converted a block at a time, for SSE2, AVX2 and AVX-512: a letter of the
 // other case is the byte range of 26 that begins at 'a' (to upper) or 'A' (to lower),
 // and converting it flips bit 5.
+#include "library/kernels/byte_planes.h"
 #include "library/kernels/case_map.h"
 
 #if OVIX_KERNELS_X86
@@ -163,18 +164,115 @@ OVIX_TARGET_AVX512 __attribute__((no_sanitize_address)) size_t AsciiRunAvx512(ui
     return i;
 }
 
+// Where a caseless stretch of a block ends, given for each byte whether it is a trail
+// byte, whether it may stand in such a stretch (trail bytes included) and which leads
+// want one or two trail bytes: the first byte that may not stand there or breaks a
+// character, or the start of a character that the block cuts. A cut that falls among a
+// character's trail bytes moves back to its lead. Answers the bytes and, through
+// `wholeBlock`, whether nothing but the block's end stopped the stretch.
+inline unsigned CaselessStretch(uint64_t trail, uint64_t allowed, uint64_t lead2, uint64_t lead3,
+                                unsigned size, bool* wholeBlock) {
+    const uint64_t inBlock = BitsBelow(static_cast<int>(size));
+    const uint64_t expected = (lead2 | lead3) << 1 | lead3 << 2;
+    const uint64_t bad = (~allowed | ((expected ^ trail) & inBlock)) & inBlock;
+    // Leads whose trail bytes lie past the block.
+    const uint64_t last = uint64_t{1} << (size - 1);
+    const uint64_t cutOff = ((lead2 | lead3) & last) | (lead3 & last >> 1);
+    uint64_t stop = bad | cutOff;
+    *wholeBlock = bad == 0;
+    if (stop == 0) return size;
+    unsigned cut = static_cast<unsigned>(__builtin_ctzll(stop));
+    if ((expected >> cut & 1) != 0) {
+        uint64_t before = ~trail & BitsBelow(static_cast<int>(cut));
+        cut = before == 0 ? 0 : static_cast<unsigned>(63 - __builtin_clzll(before));
+    }
+    return cut;
+}
+
+// The blocks of caseless characters; a block cut only by its end lets the next block
+// begin at the character it cut. A block whose characters would pass `limit` is left to
+// the table, one character at a time.
+#define OVIX_CASELESS_RUN(Name, Target, kBlock, Classify)                                     \
+    Target __attribute__((no_sanitize_address)) size_t Name(const uint8_t* at, size_t limit, \
+                                                            uint32_t* characters) {          \
+        size_t i = 0;                                                                         \
+        uint32_t count = 0;                                                                   \
+        while (PageRoom(at + i) >= kBlock) {                                                  \
+            uint64_t trail, allowed, lead2, lead3;                                            \
+            Classify(at + i, trail, allowed, lead2, lead3);                                   \
+            bool whole = false;                                                               \
+            unsigned taken = CaselessStretch(trail, allowed, lead2, lead3, kBlock, &whole);   \
+            uint64_t starts = ~trail & BitsBelow(static_cast<int>(taken));                    \
+            auto found = static_cast<uint32_t>(__builtin_popcountll(starts));                 \
+            if (found > limit - count) break;                                                 \
+            count += found;                                                                   \
+            i += taken;                                                                       \
+            if (!whole || taken == 0) break;                                                  \
+        }                                                                                     \
+        *characters = count;                                                                  \
+        return i;                                                                             \
+    }
+
+// Bytes that may stand in a caseless stretch: ASCII other than zero and letters, trail
+// bytes, and the leads CaselessLead admits.
+OVIX_TARGET_AVX2 inline uint64_t InRangeAvx2(__m256i bytes, uint8_t first, uint8_t last) {
+    __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(first)));
+    __m256i span = _mm256_set1_epi8(static_cast<char>(last - first));
+    return static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(offset, span), offset)));
+}
+
+OVIX_TARGET_AVX2 inline void ClassifyAvx2(const uint8_t* p, uint64_t& trail, uint64_t& allowed,
+                                          uint64_t& lead2, uint64_t& lead3) {
+    __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    trail = InRangeAvx2(bytes, 0x80, 0xBF);
+    uint64_t ascii = InRangeAvx2(bytes, 0x01, 0x7F);
+    uint64_t letter = InRangeAvx2(_mm256_or_si256(bytes, _mm256_set1_epi8(0x20)), 'a', 'z');
+    lead2 = InRangeAvx2(bytes, 0xD7, 0xDF);
+    lead3 = InRangeAvx2(bytes, 0xE3, 0xE9) | InRangeAvx2(bytes, 0xEB, 0xEC) |
+            InRangeAvx2(bytes, 0xEE, 0xEE);
+    allowed = (ascii & ~letter) | trail | lead2 | lead3;
+}
+
+OVIX_CASELESS_RUN(CaselessRunAvx2, OVIX_TARGET_AVX2, 32, ClassifyAvx2)
+
+OVIX_TARGET_AVX512 inline uint64_t InRangeAvx512(__m512i bytes, uint8_t first, uint8_t last) {
+    __m512i offset = _mm512_sub_epi8(bytes, _mm512_set1_epi8(static_cast<char>(first)));
+    return _mm512_cmple_epu8_mask(offset, _mm512_set1_epi8(static_cast<char>(last - first)));
+}
+
+OVIX_TARGET_AVX512 inline void ClassifyAvx512(const uint8_t* p, uint64_t& trail,
+                                              uint64_t& allowed, uint64_t& lead2,
+                                              uint64_t& lead3) {
+    __m512i bytes = _mm512_loadu_si512(p);
+    trail = InRangeAvx512(bytes, 0x80, 0xBF);
+    uint64_t ascii = InRangeAvx512(bytes, 0x01, 0x7F);
+    uint64_t letter = InRangeAvx512(_mm512_or_si512(bytes, _mm512_set1_epi8(0x20)), 'a', 'z');
+    lead2 = InRangeAvx512(bytes, 0xD7, 0xDF);
+    lead3 = InRangeAvx512(bytes, 0xE3, 0xE9) | InRangeAvx512(bytes, 0xEB, 0xEC) |
+            InRangeAvx512(bytes, 0xEE, 0xEE);
+    allowed = (ascii & ~letter) | trail | lead2 | lead3;
+}
+
+OVIX_CASELESS_RUN(CaselessRunAvx512, OVIX_TARGET_AVX512, 64, ClassifyAvx512)
+
+#undef OVIX_CASELESS_RUN
+
 }  // namespace
 
 const CaseMapKernels KernelTables<CaseMapKernels>::sse2 = {
     .asciiRun = AsciiRunSse2,
+    .caselessRun = nullptr,
 };
 
 const CaseMapKernels KernelTables<CaseMapKernels>::avx2 = {
     .asciiRun = AsciiRunAvx2,
+    .caselessRun = CaselessRunAvx2,
 };
 
 const CaseMapKernels KernelTables<CaseMapKernels>::avx512 = {
     .asciiRun = AsciiRunAvx512,
+    .caselessRun = CaselessRunAvx512,
 };
 
 }  // namespace ovix::kernels

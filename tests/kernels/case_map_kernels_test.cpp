@@ -244,7 +244,7 @@ const Damage kDamage[] = {
 // Each kind of damage at every position of texts that span several blocks: the run
 // stops where the model does, with everything before converted and nothing after it.
 TEST(CaseMapKernels, DamageAtEveryPosition) {
-    for (const char* name : {"letters", "russian", "chinese", "emoji"}) {
+    for (const char* name : {"letters", "russian", "chinese", "arabic", "emoji"}) {
         const Script* script = nullptr;
         for (const Script& s : kScripts) {
             if (std::string(s.name) == name) script = &s;
@@ -263,6 +263,50 @@ TEST(CaseMapKernels, DamageAtEveryPosition) {
                         << "damage at " << at;
                 }
             }
+        }
+    }
+}
+
+// Every code point in order, and again in runs of one 256 between letters: a level that
+// skips characters as caseless must skip only those the table gives no partner.
+// Characters whose partners have forms of another length stop every run; they are left
+// out, so that the runs go through all the others.
+bool KeepsLength(uint32_t cp) {
+    auto value = static_cast<CodePoint>(cp);
+    size_t length = FormLength(cp);
+    return !(cp >= 0xD800 && cp <= 0xDFFF) &&
+           FormLength(static_cast<uint32_t>(CharToUpper(value))) == length &&
+           FormLength(static_cast<uint32_t>(CharToLower(value))) == length;
+}
+
+TEST(CaseMapKernels, EveryCodePoint) {
+    Bytes all;
+    size_t count = 0;
+    for (uint32_t cp = 1; cp <= 0x10FFFF; cp += cp < 0x20000 ? 1 : 61) {
+        if (KeepsLength(cp)) {
+            reference::AppendUTF8(all, cp);
+            ++count;
+        }
+    }
+    Bytes pages;
+    for (uint32_t page = 0; page < 0x100; ++page) {
+        reference::AppendUTF8(pages, 'a' + page % 26);
+        for (uint32_t low = 0; low < 0x100; ++low) {
+            uint32_t cp = page << 8 | low;
+            if (cp != 0 && KeepsLength(cp)) reference::AppendUTF8(pages, cp);
+        }
+    }
+    // The runs must reach the end, or the comparison proves little.
+    for (CaseTarget target : kTargets) {
+        Outcome whole = Expected(Terminated(all), 0, UINT32_MAX, target, 0);
+        ASSERT_EQ(whole.stop, all.size());
+        ASSERT_EQ(UINT32_MAX - whole.left, count);
+        ASSERT_EQ(Expected(Terminated(pages), 0, UINT32_MAX, target, 0).stop, pages.size());
+    }
+    for (CaseTarget target : kTargets) {
+        for (size_t alignment : {0, 1, 2, 3}) {
+            ASSERT_TRUE(SameAsModel(Terminated(all), 0, UINT32_MAX, target, alignment));
+            ASSERT_TRUE(SameAsModel(Terminated(pages), 0, UINT32_MAX, target, alignment));
         }
     }
 }
