@@ -280,8 +280,7 @@ void AddNamedCodeCharts(const Sample& sample) {
         char name[kNameSize];
         for (size_t i = 0; i < count; ++i) {
             UBlockCode block = ublock_getCode(points[i]);
-            const char* longName =
-                u_getPropertyValueName(UCHAR_BLOCK, block, U_LONG_PROPERTY_NAME);
+            const char* longName = u_getPropertyValueName(UCHAR_BLOCK, block, U_LONG_PROPERTY_NAME);
             size_t length = longName == nullptr ? 0 : std::strlen(longName);
             length = std::min(length, kNameSize - 1);
             std::memcpy(name, longName == nullptr ? "" : longName, length);

@@ -43,9 +43,9 @@ size_t ConvertAsciiBytes(uint8_t* at, size_t count, uint8_t first, bool* changed
 // checking in the block functions. A block is stored whole only when it holds no zero
 // byte: every byte of it then lies before the terminator, and the bytes it does not
 // change go back as they were.
-#define OVIX_ASCII_CASE_RUN(Name, Target, Vector, kBlock, Load, Store, Set1, Add, Less, Equal, \
-                            And, Xor, Zero, MoveMask, MaskType, Index)                         \
-    Target __attribute__((no_sanitize_address)) size_t Name(uint8_t* at, size_t limit,         \
+#define OVIX_ASCII_CASE_RUN(Name, Target, Vector, kBlock, Load, Store, Set1, Add, Less, Equal,  \
+                            And, Xor, Zero, MoveMask, MaskType, Index)                          \
+    Target __attribute__((no_sanitize_address)) size_t Name(uint8_t* at, size_t limit,          \
                                                             CaseTarget target, bool* changed) { \
         const uint8_t first = FirstToChange(target);                                            \
         /* Letters to change land on -128 to -103 as signed bytes. */                           \
@@ -85,7 +85,10 @@ size_t ConvertAsciiBytes(uint8_t* at, size_t count, uint8_t first, bool* changed
         return i;                                                                               \
     }
 
-OVIX_TARGET_SSE2 inline __m128i LoadSse2(const uint8_t* p) {
+// The loads that may read past the terminator, in the block functions' own terms.
+#define OVIX_UNCHECKED_READ __attribute__((no_sanitize_address, always_inline))
+
+OVIX_TARGET_SSE2 OVIX_UNCHECKED_READ inline __m128i LoadSse2(const uint8_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 OVIX_TARGET_SSE2 inline void StoreSse2(uint8_t* p, __m128i v) {
@@ -99,11 +102,11 @@ OVIX_TARGET_SSE2 inline __m128i IndexSse2() {
     return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
-OVIX_ASCII_CASE_RUN(AsciiRunSse2, OVIX_TARGET_SSE2, __m128i, 16, LoadSse2, StoreSse2,
-                    _mm_set1_epi8, _mm_add_epi8, LessSse2, _mm_cmpeq_epi8, _mm_and_si128,
-                    _mm_xor_si128, _mm_setzero_si128, _mm_movemask_epi8, uint32_t, IndexSse2)
+OVIX_ASCII_CASE_RUN(AsciiRunSse2, OVIX_TARGET_SSE2, __m128i, 16, LoadSse2, StoreSse2, _mm_set1_epi8,
+                    _mm_add_epi8, LessSse2, _mm_cmpeq_epi8, _mm_and_si128, _mm_xor_si128,
+                    _mm_setzero_si128, _mm_movemask_epi8, uint32_t, IndexSse2)
 
-OVIX_TARGET_AVX2 inline __m256i LoadAvx2(const uint8_t* p) {
+OVIX_TARGET_AVX2 OVIX_UNCHECKED_READ inline __m256i LoadAvx2(const uint8_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 OVIX_TARGET_AVX2 inline void StoreAvx2(uint8_t* p, __m256i v) {
@@ -117,8 +120,8 @@ OVIX_TARGET_AVX2 inline uint32_t MoveMaskAvx2(__m256i v) {
 }
 
 OVIX_TARGET_AVX2 inline __m256i IndexAvx2() {
-    return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                            19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                            20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
 }
 
 OVIX_ASCII_CASE_RUN(AsciiRunAvx2, OVIX_TARGET_AVX2, __m256i, 32, LoadAvx2, StoreAvx2,
@@ -131,9 +134,9 @@ OVIX_ASCII_CASE_RUN(AsciiRunAvx2, OVIX_TARGET_AVX2, __m256i, 32, LoadAvx2, Store
 // AVX-512 writes only the letters it changes, so a block may end anywhere: at a zero
 // byte, at a byte above ASCII or at the limit, all in one step.
 OVIX_TARGET_AVX512 __attribute__((no_sanitize_address)) size_t AsciiRunAvx512(uint8_t* at,
-                                                                             size_t limit,
-                                                                             CaseTarget target,
-                                                                             bool* changed) {
+                                                                              size_t limit,
+                                                                              CaseTarget target,
+                                                                              bool* changed) {
     const uint8_t first = FirstToChange(target);
     const __m512i firstLetter = _mm512_set1_epi8(static_cast<char>(first));
     const __m512i span = _mm512_set1_epi8(25);
@@ -192,25 +195,25 @@ inline unsigned CaselessStretch(uint64_t trail, uint64_t allowed, uint64_t lead2
 // The blocks of caseless characters; a block cut only by its end lets the next block
 // begin at the character it cut. A block whose characters would pass `limit` is left to
 // the table, one character at a time.
-#define OVIX_CASELESS_RUN(Name, Target, kBlock, Classify)                                     \
+#define OVIX_CASELESS_RUN(Name, Target, kBlock, Classify)                                    \
     Target __attribute__((no_sanitize_address)) size_t Name(const uint8_t* at, size_t limit, \
                                                             uint32_t* characters) {          \
-        size_t i = 0;                                                                         \
-        uint32_t count = 0;                                                                   \
-        while (PageRoom(at + i) >= kBlock) {                                                  \
-            uint64_t trail, allowed, lead2, lead3;                                            \
-            Classify(at + i, trail, allowed, lead2, lead3);                                   \
-            bool whole = false;                                                               \
-            unsigned taken = CaselessStretch(trail, allowed, lead2, lead3, kBlock, &whole);   \
-            uint64_t starts = ~trail & BitsBelow(static_cast<int>(taken));                    \
-            auto found = static_cast<uint32_t>(__builtin_popcountll(starts));                 \
-            if (found > limit - count) break;                                                 \
-            count += found;                                                                   \
-            i += taken;                                                                       \
-            if (!whole || taken == 0) break;                                                  \
-        }                                                                                     \
-        *characters = count;                                                                  \
-        return i;                                                                             \
+        size_t i = 0;                                                                        \
+        uint32_t count = 0;                                                                  \
+        while (PageRoom(at + i) >= kBlock) {                                                 \
+            uint64_t trail, allowed, lead2, lead3;                                           \
+            Classify(at + i, trail, allowed, lead2, lead3);                                  \
+            bool whole = false;                                                              \
+            unsigned taken = CaselessStretch(trail, allowed, lead2, lead3, kBlock, &whole);  \
+            uint64_t starts = ~trail & BitsBelow(static_cast<int>(taken));                   \
+            auto found = static_cast<uint32_t>(__builtin_popcountll(starts));                \
+            if (found > limit - count) break;                                                \
+            count += found;                                                                  \
+            i += taken;                                                                      \
+            if (!whole || taken == 0) break;                                                 \
+        }                                                                                    \
+        *characters = count;                                                                 \
+        return i;                                                                            \
     }
 
 // Bytes that may stand in a caseless stretch: ASCII other than zero and letters, trail
@@ -222,8 +225,9 @@ OVIX_TARGET_AVX2 inline uint64_t InRangeAvx2(__m256i bytes, uint8_t first, uint8
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(offset, span), offset)));
 }
 
-OVIX_TARGET_AVX2 inline void ClassifyAvx2(const uint8_t* p, uint64_t& trail, uint64_t& allowed,
-                                          uint64_t& lead2, uint64_t& lead3) {
+OVIX_TARGET_AVX2 OVIX_UNCHECKED_READ inline void ClassifyAvx2(const uint8_t* p, uint64_t& trail,
+                                                              uint64_t& allowed, uint64_t& lead2,
+                                                              uint64_t& lead3) {
     __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     trail = InRangeAvx2(bytes, 0x80, 0xBF);
     uint64_t ascii = InRangeAvx2(bytes, 0x01, 0x7F);
@@ -241,9 +245,10 @@ OVIX_TARGET_AVX512 inline uint64_t InRangeAvx512(__m512i bytes, uint8_t first, u
     return _mm512_cmple_epu8_mask(offset, _mm512_set1_epi8(static_cast<char>(last - first)));
 }
 
-OVIX_TARGET_AVX512 inline void ClassifyAvx512(const uint8_t* p, uint64_t& trail,
-                                              uint64_t& allowed, uint64_t& lead2,
-                                              uint64_t& lead3) {
+OVIX_TARGET_AVX512 OVIX_UNCHECKED_READ inline void ClassifyAvx512(const uint8_t* p, uint64_t& trail,
+                                                                  uint64_t& allowed,
+                                                                  uint64_t& lead2,
+                                                                  uint64_t& lead3) {
     __m512i bytes = _mm512_loadu_si512(p);
     trail = InRangeAvx512(bytes, 0x80, 0xBF);
     uint64_t ascii = InRangeAvx512(bytes, 0x01, 0x7F);
@@ -257,6 +262,7 @@ OVIX_TARGET_AVX512 inline void ClassifyAvx512(const uint8_t* p, uint64_t& trail,
 OVIX_CASELESS_RUN(CaselessRunAvx512, OVIX_TARGET_AVX512, 64, ClassifyAvx512)
 
 #undef OVIX_CASELESS_RUN
+#undef OVIX_UNCHECKED_READ
 
 }  // namespace
 

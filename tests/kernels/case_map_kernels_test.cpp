@@ -8,8 +8,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -69,8 +69,8 @@ size_t FormLength(uint32_t cp) {
 Outcome Expected(const Bytes& buffer, size_t start, uint32_t left, CaseTarget target,
                  int32_t status) {
     Outcome o{buffer, start, left, status};
-    size_t end = std::find(buffer.begin() + static_cast<ptrdiff_t>(start), buffer.end(), 0) -
-                 buffer.begin();
+    size_t end =
+        std::find(buffer.begin() + static_cast<ptrdiff_t>(start), buffer.end(), 0) - buffer.begin();
     while (o.left > 0 && o.stop < end) {
         uint32_t cp = 0;
         size_t length = reference::DecodeUTF8(&o.bytes[o.stop], end - o.stop, &cp);
@@ -92,7 +92,7 @@ Outcome Expected(const Bytes& buffer, size_t start, uint32_t left, CaseTarget ta
 }
 
 Outcome RunAt(KernelLevel level, uint8_t* buffer, size_t size, size_t start, uint32_t left,
-            CaseTarget target, int32_t status) {
+              CaseTarget target, int32_t status) {
     CaseProgress progress{buffer + start, left, status};
     ConvertCaseRun(level, kTable, target, progress);
     return Outcome{Bytes(buffer, buffer + size), static_cast<size_t>(progress.at - buffer),
@@ -102,19 +102,18 @@ Outcome RunAt(KernelLevel level, uint8_t* buffer, size_t size, size_t start, uin
 // The buffer at `alignment` bytes past a 64-byte boundary; each level runs on its own
 // copy and must end as the model does.
 ::testing::AssertionResult SameAsModel(const Bytes& buffer, size_t start, uint32_t left,
-                                       CaseTarget target, size_t alignment,
-                                       int32_t status = 0) {
+                                       CaseTarget target, size_t alignment, int32_t status = 0) {
     Outcome expected = Expected(buffer, start, left, target, status);
     std::vector<uint8_t> storage(buffer.size() + 128);
-    uint8_t* at = storage.data() + (64 - reinterpret_cast<uintptr_t>(storage.data()) % 64) +
-                  alignment % 64;
+    uint8_t* at =
+        storage.data() + (64 - reinterpret_cast<uintptr_t>(storage.data()) % 64) + alignment % 64;
     for (KernelLevel level : reference::RunnableKernelLevels()) {
         std::memcpy(at, buffer.data(), buffer.size());
         Outcome got = RunAt(level, at, buffer.size(), start, left, target, status);
         if (!(got == expected)) {
             return ::testing::AssertionFailure()
-                   << TargetName(target) << " at " << KernelLevelName(level) << ", start "
-                   << start << ", left " << left << "\n got:      " << Describe(got)
+                   << TargetName(target) << " at " << KernelLevelName(level) << ", start " << start
+                   << ", left " << left << "\n got:      " << Describe(got)
                    << "\n expected: " << Describe(expected);
         }
     }
@@ -142,8 +141,15 @@ const Script kScripts[] = {
     {"emoji", {{0x1F600, 0x1F64F, 4}, {0x10400, 0x1044F, 1}, {0x20, 0x20, 1}}},
     // Characters whose partners are longer or shorter, among letters that keep theirs.
     {"changing",
-     {{'a', 'z', 4}, {0x131, 0x131, 1}, {0x17F, 0x17F, 1}, {0x23A, 0x23E, 1}, {0x250, 0x252, 1},
-      {0x2126, 0x2126, 1}, {0x212A, 0x212B, 1}, {0x2C65, 0x2C66, 1}, {0x1E9E, 0x1E9E, 1}}},
+     {{'a', 'z', 4},
+      {0x131, 0x131, 1},
+      {0x17F, 0x17F, 1},
+      {0x23A, 0x23E, 1},
+      {0x250, 0x252, 1},
+      {0x2126, 0x2126, 1},
+      {0x212A, 0x212B, 1},
+      {0x2C65, 0x2C66, 1},
+      {0x1E9E, 0x1E9E, 1}}},
 };
 
 Bytes Text(const Script& script, size_t count, unsigned seed) {
@@ -187,8 +193,8 @@ TEST(CaseMapKernels, EveryAlignmentLengthAndLimit) {
                 for (size_t alignment = 0; alignment < 64; alignment += bytes % 3 + 1) {
                     ASSERT_TRUE(SameAsModel(buffer, 0, UINT32_MAX, target, alignment));
                 }
-                for (uint32_t left : {0u, 1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u,
-                                      127u, 128u, 129u}) {
+                for (uint32_t left :
+                     {0u, 1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 127u, 128u, 129u}) {
                     ASSERT_TRUE(SameAsModel(buffer, 0, left, target, bytes % 64));
                 }
             }
@@ -317,8 +323,8 @@ class GuardedPage {
 public:
     GuardedPage() {
         page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        void* map = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                         -1, 0);
+        void* map =
+            mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         base_ = map == MAP_FAILED ? nullptr : static_cast<uint8_t*>(map);
         if (base_ != nullptr) mprotect(base_ + page_, page_, PROT_NONE);
     }

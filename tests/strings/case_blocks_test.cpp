@@ -57,8 +57,8 @@ Converted Model(const std::string& text, size_t room, bool grow, uint32_t count,
             return c;
         }
         auto value = static_cast<CodePoint>(cp);
-        auto partner = static_cast<uint32_t>(mode == CASE_UPPER ? CharToUpper(value)
-                                                                : CharToLower(value));
+        auto partner =
+            static_cast<uint32_t>(mode == CASE_UPPER ? CharToUpper(value) : CharToLower(value));
         if (partner == cp) {
             p += length;
             continue;
@@ -80,8 +80,7 @@ Converted Model(const std::string& text, size_t room, bool grow, uint32_t count,
     return c;
 }
 
-Converted Library(const std::string& text, size_t room, bool grow, uint32_t count,
-                  CaseMode mode) {
+Converted Library(const std::string& text, size_t room, bool grow, uint32_t count, CaseMode mode) {
     std::vector<char> buffer(text.begin(), text.end());
     buffer.resize(text.size() + room + 1, '\0');
     char* bufEnd = grow ? &buffer.back() : nullptr;
@@ -97,8 +96,8 @@ Converted Library(const std::string& text, size_t room, bool grow, uint32_t coun
     Converted got = Library(text, room, grow, count, mode);
     if (got == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << (mode == CASE_UPPER ? "upper" : "lower") << ", count " << count << ", room "
-           << room << (grow ? "" : " (no growth)") << "\n text:     " << Printable(text)
+           << (mode == CASE_UPPER ? "upper" : "lower") << ", count " << count << ", room " << room
+           << (grow ? "" : " (no growth)") << "\n text:     " << Printable(text)
            << "\n got:      " << got.status << Printable(got.buffer)
            << "\n expected: " << expected.status << Printable(expected.buffer);
 }
@@ -154,8 +153,12 @@ TEST(CaseBlocks, CharacterLimitAnywhere) {
 // Damage the reader rejects where it stands, after ASCII so that no lead byte lies in
 // reach behind it: the conversion stops there with -1, all before it converted.
 TEST(CaseBlocks, DamageAnywhere) {
-    static const char* const kDamage[] = {"abc\xC3" "A", "abc\xE2\x82" "b", "abc\xF8", "abc\x80",
-                                          "abc\xF0\x9F\x98 "};
+    static const char* const kDamage[] = {
+        "abc\xC3"
+        "A",
+        "abc\xE2\x82"
+        "b",
+        "abc\xF8", "abc\x80", "abc\xF0\x9F\x98 "};
     std::string text = Letters(100, 11);
     for (const char* damage : kDamage) {
         for (size_t at = 0; at <= text.size(); ++at) {
