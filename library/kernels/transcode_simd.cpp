@@ -11,6 +11,8 @@
 #endif
 #include <immintrin.h>
 
+#include <cstring>
+
 namespace ovix::kernels {
 
 // SSE2: runs of ASCII, 16 units at a time. Everything else goes back to the plain code.
@@ -147,21 +149,34 @@ OVIX_TARGET_AVX2 void StoreFirst(uint8_t* dest, __m128i bytes, unsigned count) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + count - 8), last8);
 }
 
-// Moves down by kDistance the bytes whose shift has that bit, with their shifts.
-template <int kDistance>
-OVIX_TARGET_AVX2 void MoveDown(__m256i& bytes, __m256i& shift) {
-    const __m256i bit = _mm256_set1_epi8(kDistance);
-    __m256i moving = _mm256_cmpeq_epi8(_mm256_and_si256(shift, bit), bit);
-    bytes = _mm256_or_si256(_mm256_andnot_si256(moving, bytes),
-                            _mm256_srli_si256(_mm256_and_si256(bytes, moving), kDistance));
-    shift = _mm256_or_si256(_mm256_andnot_si256(moving, shift),
-                            _mm256_srli_si256(_mm256_and_si256(shift, moving), kDistance));
+// How eight values of one or two bytes, each in its 16-bit lane, are gathered to the
+// front of their 16 bytes: for each pattern of which values take two bytes, the byte to
+// take for each output position, and the number of bytes.
+struct GatherOfEight {
+    uint8_t shuffle[256][16];
+    uint8_t length[256];
+};
+
+constexpr GatherOfEight MakeGatherOfEight() {
+    GatherOfEight table{};
+    for (unsigned pattern = 0; pattern < 256; ++pattern) {
+        unsigned out = 0;
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            table.shuffle[pattern][out++] = static_cast<uint8_t>(2 * lane);
+            if (pattern >> lane & 1)
+                table.shuffle[pattern][out++] = static_cast<uint8_t>(2 * lane + 1);
+        }
+        for (unsigned k = out; k < 16; ++k) table.shuffle[pattern][k] = 0x80;
+        table.length[pattern] = static_cast<uint8_t>(out);
+    }
+    return table;
 }
 
-// 16 values below 0x800 in 16-bit lanes, one or two bytes each. Each value's bytes sit
-// in its own lane, the second one zero for ASCII; those zeros are squeezed out of each
-// 128-bit half by moving every byte down by the number of zeros before it, one bit of
-// that number at a time (bytes keep their order, so none lands on another).
+constexpr GatherOfEight kGatherOfEight = MakeGatherOfEight();
+
+// 16 values below 0x800 in 16-bit lanes, one or two bytes each: each value's form is
+// made in its own lane, and each 128-bit half is gathered by the table for its pattern
+// of two-byte values. Writes the forms and nothing after them; answers their bytes.
 OVIX_TARGET_AVX2 unsigned EncodeBelow800(__m256i units, uint8_t* dest) {
     __m256i two = _mm256_cmpgt_epi16(units, _mm256_set1_epi16(0x7F));
     __m256i lead = _mm256_or_si256(_mm256_srli_epi16(units, 6), _mm256_set1_epi16(0xC0));
@@ -169,34 +184,139 @@ OVIX_TARGET_AVX2 unsigned EncodeBelow800(__m256i units, uint8_t* dest) {
         _mm256_or_si256(_mm256_and_si256(units, _mm256_set1_epi16(0x3F)), _mm256_set1_epi16(0x80));
     __m256i bytes =
         _mm256_blendv_epi8(units, _mm256_or_si256(lead, _mm256_slli_epi16(trail, 8)), two);
-    // 1 in the second byte of each ASCII lane: the bytes to squeeze out.
-    __m256i gap = _mm256_andnot_si256(two, _mm256_set1_epi16(0x0100));
-    __m256i before = _mm256_slli_si256(gap, 1);
-    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 1));
-    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 2));
-    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 4));
-    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 8));
-    // The gaps themselves stay where they are, as zeros.
-    __m256i shift = _mm256_andnot_si256(_mm256_cmpeq_epi8(gap, _mm256_set1_epi8(1)), before);
-    MoveDown<1>(bytes, shift);
-    MoveDown<2>(bytes, shift);
-    MoveDown<4>(bytes, shift);
-    MoveDown<8>(bytes, shift);
-
-    uint32_t twoBytes = static_cast<uint32_t>(_mm256_movemask_epi8(two));
-    unsigned low = 8 + static_cast<unsigned>(__builtin_popcount(twoBytes & 0xFFFF)) / 2;
-    unsigned high = 8 + static_cast<unsigned>(__builtin_popcount(twoBytes >> 16)) / 2;
-    StoreFirst(dest, _mm256_castsi256_si128(bytes), low);
-    StoreFirst(dest + low, _mm256_extracti128_si256(bytes, 1), high);
-    return low + high;
+    // One bit per value: the odd bytes of the byte mask.
+    __m256i packed = _mm256_packs_epi16(two, two);
+    auto pattern = static_cast<uint32_t>(_mm256_movemask_epi8(packed));
+    unsigned low = pattern & 0xFF, high = pattern >> 16 & 0xFF;
+    __m256i order = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfEight.shuffle[low]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfEight.shuffle[high])), 1);
+    __m256i gathered = _mm256_shuffle_epi8(bytes, order);
+    unsigned first = kGatherOfEight.length[low];
+    StoreFirst(dest, _mm256_castsi256_si128(gathered), first);
+    StoreFirst(dest + first, _mm256_extracti128_si256(gathered, 1), kGatherOfEight.length[high]);
+    return first + kGatherOfEight.length[high];
 }
 
+// How four values of one to three bytes, each in the low bytes of a 32-bit lane, are
+// gathered to the front of their 16 bytes: for each pattern of lengths, told by which
+// values are above 0x7F (bits 0-3) and which above 0x7FF (bits 4-7), the byte to take
+// for each output position, and the number of bytes. Patterns that cannot occur (above
+// 0x7FF but not above 0x7F) are left empty.
+struct GatherOfFour {
+    uint8_t shuffle[256][16];
+    uint8_t length[256];
+};
+
+constexpr GatherOfFour MakeGatherOfFour() {
+    GatherOfFour table{};
+    for (unsigned pattern = 0; pattern < 256; ++pattern) {
+        unsigned out = 0;
+        for (unsigned lane = 0; lane < 4; ++lane) {
+            unsigned bytes = 1 + (pattern >> lane & 1) + (pattern >> (lane + 4) & 1);
+            for (unsigned k = 0; k < bytes; ++k) {
+                table.shuffle[pattern][out++] = static_cast<uint8_t>(4 * lane + k);
+            }
+        }
+        for (unsigned k = out; k < 16; ++k) table.shuffle[pattern][k] = 0x80;
+        table.length[pattern] = static_cast<uint8_t>(out);
+    }
+    return table;
+}
+
+constexpr GatherOfFour kGatherOfFour = MakeGatherOfFour();
+
+// The first `count` bytes of a lane, 4 to 16 of them, and nothing else: for 8 and more
+// as StoreFirst does, for fewer by two 4-byte stores that overlap.
+OVIX_TARGET_AVX2 void StoreFirstFew(uint8_t* dest, __m128i bytes, unsigned count) {
+    if (count >= 8) {
+        StoreFirst(dest, bytes, count);
+        return;
+    }
+    const __m128i position = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i last4 = _mm_shuffle_epi8(
+        bytes, _mm_add_epi8(position, _mm_set1_epi8(static_cast<char>(count - 4))));
+    int first = _mm_cvtsi128_si32(bytes), last = _mm_cvtsi128_si32(last4);
+    std::memcpy(dest, &first, 4);
+    std::memcpy(dest + count - 4, &last, 4);
+}
+
+// Eight values below 0x10000 that are no surrogates, in 32-bit lanes: their UTF-8 forms
+// written at `dest`, and nothing after them. Answers the bytes of the forms.
+OVIX_TARGET_AVX2 unsigned EncodeBelow10000(__m256i values, uint8_t* dest) {
+    const __m256i six = _mm256_set1_epi32(0x3F);
+    const __m256i trail = _mm256_set1_epi32(0x80);
+    __m256i two = _mm256_cmpgt_epi32(values, _mm256_set1_epi32(0x7F));
+    __m256i three = _mm256_cmpgt_epi32(values, _mm256_set1_epi32(0x7FF));
+    __m256i last = _mm256_or_si256(_mm256_and_si256(values, six), trail);
+    __m256i middle = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(values, 6), six), trail);
+    __m256i of2 =
+        _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(values, 6), _mm256_set1_epi32(0xC0)),
+                        _mm256_slli_epi32(last, 8));
+    __m256i of3 =
+        _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(values, 12), _mm256_set1_epi32(0xE0)),
+                        _mm256_or_si256(_mm256_slli_epi32(middle, 8), _mm256_slli_epi32(last, 16)));
+    __m256i bytes = _mm256_blendv_epi8(values, of2, two);
+    bytes = _mm256_blendv_epi8(bytes, of3, three);
+    auto above7F = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(two)));
+    auto above7FF = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(three)));
+    unsigned low = (above7F & 0xF) | (above7FF & 0xF) << 4;
+    unsigned high = above7F >> 4 | (above7FF >> 4) << 4;
+    __m256i order = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfFour.shuffle[low]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfFour.shuffle[high])), 1);
+    __m256i gathered = _mm256_shuffle_epi8(bytes, order);
+    unsigned first = kGatherOfFour.length[low];
+    unsigned second = kGatherOfFour.length[high];
+    StoreFirstFew(dest, _mm256_castsi256_si128(gathered), first);
+    StoreFirstFew(dest + first, _mm256_extracti128_si256(gathered, 1), second);
+    return first + second;
+}
+
+// Sixteen values from 0x800 up that are no surrogates: 48 bytes, three for each, in four
+// pieces of 12 from fixed places in the lanes. Each piece but the last is stored whole
+// and the next one covers its last 4 bytes; the last goes out as 8 bytes and 4.
+OVIX_TARGET_AVX2 void EncodeThreeByteForms(__m256i units, uint8_t* dest) {
+    const __m256i six = _mm256_set1_epi32(0x3F);
+    const __m256i trail = _mm256_set1_epi32(0x80);
+    const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                            0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    for (int half = 0; half < 2; ++half) {
+        __m256i values = _mm256_cvtepu16_epi32(half == 0 ? _mm256_castsi256_si128(units)
+                                                         : _mm256_extracti128_si256(units, 1));
+        __m256i last = _mm256_or_si256(_mm256_and_si256(values, six), trail);
+        __m256i middle =
+            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(values, 6), six), trail);
+        __m256i bytes = _mm256_or_si256(
+            _mm256_or_si256(_mm256_srli_epi32(values, 12), _mm256_set1_epi32(0xE0)),
+            _mm256_or_si256(_mm256_slli_epi32(middle, 8), _mm256_slli_epi32(last, 16)));
+        __m256i pieces = _mm256_shuffle_epi8(bytes, gather);
+        uint8_t* at = dest + 24 * half;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(pieces));
+        __m128i second = _mm256_extracti128_si256(pieces, 1);
+        if (half == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 12), second);
+        } else {
+            StoreFirst(at + 12, second, 12);
+        }
+    }
+}
+
+// Blocks of ASCII go 32 units at a time; others 16, when they hold no surrogate: those
+// below 0x800 by squeezing out zeros, the rest in two groups of eight through the
+// gathering table. A surrogate ends the run before its block.
 OVIX_TARGET_AVX2 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8_t* dest,
                                     size_t room, size_t* written) {
     size_t i = 0, w = 0;
     const __m256i notAscii = _mm256_set1_epi16(static_cast<short>(0xFF80));
     const __m256i notShort = _mm256_set1_epi16(static_cast<short>(0xF800));
-    while (length - i >= kBlock && room - w >= kBlock) {
+    // Surrogates are the values that land below -0x8000 + 0x800 when 0x5800 is taken
+    // from them, read as signed.
+    const __m256i surrogateShift = _mm256_set1_epi16(0x5800);
+    const __m256i surrogateTop = _mm256_set1_epi16(static_cast<short>(-0x8000 + 0x800));
+    while (length - i >= kBlock && room - w >= 2 * kBlock) {
         __m256i a = Load(source + i), b = Load(source + i + 16);
         if (_mm256_testz_si256(_mm256_or_si256(a, b), notAscii)) {
             Store(dest + w, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
@@ -204,8 +324,23 @@ OVIX_TARGET_AVX2 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8
             w += kBlock;
             continue;
         }
-        if (!_mm256_testz_si256(a, notShort)) break;
-        w += EncodeBelow800(a, dest + w);
+        if (_mm256_testz_si256(a, notShort)) {
+            w += EncodeBelow800(a, dest + w);
+            i += 16;
+            continue;
+        }
+        __m256i shifted = _mm256_sub_epi16(a, surrogateShift);
+        if (_mm256_movemask_epi8(_mm256_cmpgt_epi16(surrogateTop, shifted)) != 0) break;
+        // All from 0x800 up: no unit has its top five bits clear.
+        __m256i short16 = _mm256_cmpeq_epi16(_mm256_and_si256(a, notShort), _mm256_setzero_si256());
+        if (_mm256_testz_si256(short16, short16)) {
+            EncodeThreeByteForms(a, dest + w);
+            w += 48;
+            i += 16;
+            continue;
+        }
+        w += EncodeBelow10000(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(a)), dest + w);
+        w += EncodeBelow10000(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(a, 1)), dest + w);
         i += 16;
     }
     *written += w;
