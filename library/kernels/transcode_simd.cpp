@@ -649,6 +649,99 @@ OVIX_TARGET_AVX512 bool HasFourByteLead(const uint8_t* p) {
     return _mm256_cmpge_epu8_mask(bytes, _mm256_set1_epi8(static_cast<char>(0xF0))) != 0;
 }
 
+// Up to 16 characters of one to four bytes from the front of 64 bytes that begin one,
+// for text dense with 4-byte forms: the bytes at each character's start, and those 1, 2
+// and 3 places after it, are compressed into four rows, and each character's value is
+// made in a 32-bit lane from its column. Characters are taken up to the 17th start, the
+// first one that runs past the 64 bytes, or the first fault (as Judge cuts for it).
+struct GatheredBlock {
+    __m512i values;
+    unsigned count;
+    size_t bytes;
+    bool damaged;
+};
+
+alignas(64) constexpr uint8_t kBytePositions[64] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// The bytes at the positions in `at`, in order, widened to 32-bit lanes: 16 at most.
+OVIX_TARGET_AVX512 __m512i Row(__m512i bytes, uint64_t at) {
+    return _mm512_cvtepu8_epi32(_mm512_castsi512_si128(_mm512_maskz_compress_epi8(at, bytes)));
+}
+
+OVIX_TARGET_AVX512 GatheredBlock GatherSixteen(const uint8_t* p) {
+    __m512i bytes = _mm512_loadu_si512(p);
+    const __m512i leadFloor = _mm512_set1_epi8(static_cast<char>(0xC0));
+    uint64_t trail = _mm512_cmplt_epi8_mask(bytes, leadFloor);
+    uint64_t invalid = _mm512_cmpge_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xF8)));
+    uint64_t lead = _mm512_cmpge_epu8_mask(bytes, leadFloor) & ~invalid;
+    uint64_t lead34 =
+        _mm512_cmpge_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xE0))) & ~invalid;
+    uint64_t lead4 =
+        _mm512_cmpge_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xF0))) & ~invalid;
+    uint64_t nonTrail = ~trail;
+
+    unsigned stop = 64;
+    if (__builtin_popcountll(nonTrail) > 16) {
+        __m512i startsAt = _mm512_maskz_compress_epi8(
+            nonTrail, _mm512_load_si512(reinterpret_cast<const void*>(kBytePositions)));
+        stop =
+            static_cast<unsigned>(_mm_cvtsi128_si32(_mm512_extracti32x4_epi32(startsAt, 1)) & 0xFF);
+    }
+    uint64_t expected = lead << 1 | lead34 << 2 | lead4 << 3;
+    // A trail byte missing at the 17th start is a fault of the 16th character.
+    uint64_t before = LowBits(stop);
+    uint64_t through = stop == 64 ? ~uint64_t{0} : LowBits(stop + 1);
+    uint64_t bad =
+        (trail & ~expected & before) | (expected & ~trail & through) | (invalid & before);
+    uint64_t runsPast =
+        (lead & uint64_t{1} << 63) | (lead34 & uint64_t{3} << 62) | (lead4 & uint64_t{7} << 61);
+    GatheredBlock block;
+    block.damaged = false;
+    if (bad != 0) {
+        unsigned cut = static_cast<unsigned>(CutBefore(bad, expected, nonTrail));
+        if (cut < stop) {
+            stop = cut;
+            block.damaged = true;
+        }
+    }
+    runsPast &= LowBits(stop);
+    if (runsPast != 0) {
+        stop = static_cast<unsigned>(__builtin_ctzll(runsPast));
+        block.damaged = false;
+    }
+    uint64_t starts = nonTrail & LowBits(stop);
+    block.count = static_cast<unsigned>(__builtin_popcountll(starts));
+    block.bytes = stop;
+
+    const __m512i six = _mm512_set1_epi32(0x3F);
+    __m512i w0 = Row(bytes, starts);
+    __m512i t1 = _mm512_and_si512(Row(bytes, starts << 1), six);
+    __m512i t2 = _mm512_and_si512(Row(bytes, starts << 2), six);
+    __m512i t3 = _mm512_and_si512(Row(bytes, starts << 3), six);
+    __m512i two =
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x1F)), 6), t1);
+    __m512i three = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x0F)), 12),
+                        _mm512_slli_epi32(t1, 6)),
+        t2);
+    __m512i four = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x07)), 18),
+                        _mm512_slli_epi32(t1, 12)),
+        _mm512_or_si512(_mm512_slli_epi32(t2, 6), t3));
+    four = _mm512_mask_mov_epi32(four, _mm512_cmpgt_epu32_mask(four, _mm512_set1_epi32(0x10FFFF)),
+                                 _mm512_set1_epi32(0xFFFD));
+    __mmask16 has2 = _mm512_cmpge_epu32_mask(w0, _mm512_set1_epi32(0xC0));
+    __mmask16 has3 = _mm512_cmpge_epu32_mask(w0, _mm512_set1_epi32(0xE0));
+    __mmask16 has4 = _mm512_cmpge_epu32_mask(w0, _mm512_set1_epi32(0xF0));
+    __m512i values = _mm512_mask_mov_epi32(w0, has2 & ~has3, two);
+    values = _mm512_mask_mov_epi32(values, has3 & ~has4, three);
+    block.values = _mm512_mask_mov_epi32(values, has4, four);
+    return block;
+}
+
 // Each block writes at most 64 units, hence the room asked for.
 template <typename Out>
 OVIX_TARGET_AVX512 size_t DecodeRun(const uint8_t* source, size_t length, typename Out::Unit* dest,
@@ -664,6 +757,16 @@ OVIX_TARGET_AVX512 size_t DecodeRun(const uint8_t* source, size_t length, typena
             continue;
         }
         bool wide = Out::kWideBlocks && HasFourByteLead(source + i);
+        if (wide && carry == 0) {
+            GatheredBlock gathered = GatherSixteen(source + i);
+            DecodedBlock block;
+            block.values = gathered.values;
+            block.starts = static_cast<uint32_t>(LowBits(gathered.count));
+            w += Out::Wide(block, dest + w);
+            i += gathered.bytes;
+            if (gathered.damaged || gathered.bytes == 0) break;
+            continue;
+        }
         DecodedBlock block = wide ? DecodeWide(source + i, carry) : DecodeNarrow(source + i, carry);
         w += wide ? Out::Wide(block, dest + w) : Out::Narrow(block, dest + w);
         if (!block.whole) {
