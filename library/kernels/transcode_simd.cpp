@@ -242,8 +242,8 @@ OVIX_TARGET_AVX2 void StoreFirstFew(uint8_t* dest, __m128i bytes, unsigned count
     std::memcpy(dest + count - 4, &last, 4);
 }
 
-// Eight values below 0x10000 that are no surrogates, in 32-bit lanes: their UTF-8 forms
-// written at `dest`, and nothing after them. Answers the bytes of the forms.
+// Eight values below 0x10000 in 32-bit lanes (a surrogate value gets its 3-byte form):
+// their UTF-8 forms written at `dest`, and nothing after them. Answers their bytes.
 OVIX_TARGET_AVX2 unsigned EncodeBelow10000(__m256i values, uint8_t* dest) {
     const __m256i six = _mm256_set1_epi32(0x3F);
     const __m256i trail = _mm256_set1_epi32(0x80);
@@ -366,23 +366,33 @@ OVIX_TARGET_AVX2 size_t Latin1ToUTF8(const uint8_t* source, size_t length, uint8
     return i;
 }
 
-// The 32 values are loaded before the 32 bytes go out at or before their first value,
-// so converting in place never overwrites a value not yet read.
+// Blocks of 32 ASCII values go whole; otherwise eight values below 0x10000 (surrogate
+// values included, which have 3-byte forms like any other) go through the gathering
+// table. The values are loaded before their bytes go out, at most three for each value
+// and never past the next value to read, so converting in place never overwrites a
+// value not yet read.
 OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8_t* dest,
                                     size_t room, size_t* written) {
-    size_t i = 0;
+    size_t i = 0, w = 0;
     const __m256i high = _mm256_set1_epi32(static_cast<int>(0xFFFFFF80));
+    const __m256i beyond = _mm256_set1_epi32(static_cast<int>(0xFFFF0000));
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    while (length - i >= kBlock && room - i >= kBlock) {
+    while (length - i >= kBlock && room - w >= kBlock) {
         __m256i a = Load(source + i), b = Load(source + i + 8);
         __m256i c = Load(source + i + 16), d = Load(source + i + 24);
         __m256i all = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
-        if (!_mm256_testz_si256(all, high)) break;
-        __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d));
-        Store(dest + i, _mm256_permutevar8x32_epi32(bytes, order));
-        i += kBlock;
+        if (_mm256_testz_si256(all, high)) {
+            __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d));
+            Store(dest + w, _mm256_permutevar8x32_epi32(bytes, order));
+            i += kBlock;
+            w += kBlock;
+            continue;
+        }
+        if (!_mm256_testz_si256(a, beyond)) break;
+        w += EncodeBelow10000(a, dest + w);
+        i += 8;
     }
-    *written += i;
+    *written += w;
     return i;
 }
 
