@@ -15,6 +15,22 @@
 
 namespace ovix::kernels {
 
+namespace {
+
+constexpr uint64_t LowBits(unsigned count) {
+    return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+}
+
+// A missing trail byte cuts before the lead that wanted it; any other fault cuts at
+// itself, every character before it being complete.
+constexpr size_t CutBefore(uint64_t bad, uint64_t expected, uint64_t nonTrail) {
+    unsigned first = static_cast<unsigned>(__builtin_ctzll(bad));
+    if ((expected >> first & 1) == 0) return first;
+    return static_cast<size_t>(63 - __builtin_clzll(nonTrail & LowBits(first)));
+}
+
+}  // namespace
+
 // SSE2: runs of ASCII, 16 units at a time. Everything else goes back to the plain code.
 namespace sse2 {
 namespace {
@@ -396,36 +412,158 @@ OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8
     return i;
 }
 
-OVIX_TARGET_AVX2 size_t UTF8ToUTF16(const uint8_t* source, size_t length, uint16_t* dest,
-                                    size_t room, size_t* written) {
-    size_t i = 0;
-    while (length - i >= kBlock && room - i >= kBlock) {
-        __m256i bytes = Load(source + i);
-        if (_mm256_movemask_epi8(bytes) != 0) break;
-        Store(dest + i, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
-        Store(dest + i + 16, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
-        i += kBlock;
+// How the 16-bit lanes that begin characters are gathered to the front of eight: for
+// each pattern of starts, the bytes to take, two for each lane, in order.
+struct GatherOfWords {
+    uint8_t shuffle[256][16];
+};
+
+constexpr GatherOfWords MakeGatherOfWords() {
+    GatherOfWords table{};
+    for (unsigned pattern = 0; pattern < 256; ++pattern) {
+        unsigned out = 0;
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            if ((pattern >> lane & 1) == 0) continue;
+            table.shuffle[pattern][out++] = static_cast<uint8_t>(2 * lane);
+            table.shuffle[pattern][out++] = static_cast<uint8_t>(2 * lane + 1);
+        }
+        for (unsigned k = out; k < 16; ++k) table.shuffle[pattern][k] = 0x80;
     }
-    *written += i;
-    return i;
+    return table;
 }
 
-OVIX_TARGET_AVX2 size_t UTF8ToUTF32(const uint8_t* source, size_t length, uint32_t* dest,
-                                    size_t room, size_t* written) {
-    size_t i = 0;
-    while (length - i >= kBlock && room - i >= kBlock) {
-        __m256i bytes = Load(source + i);
-        if (_mm256_movemask_epi8(bytes) != 0) break;
-        __m128i low = _mm256_castsi256_si128(bytes), high = _mm256_extracti128_si256(bytes, 1);
-        Store(dest + i, _mm256_cvtepu8_epi32(low));
-        Store(dest + i + 8, _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)));
-        Store(dest + i + 16, _mm256_cvtepu8_epi32(high));
-        Store(dest + i + 24, _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)));
-        i += kBlock;
+constexpr GatherOfWords kGatherOfWords = MakeGatherOfWords();
+
+// Up to 16 characters of one to three bytes from 16 bytes that begin one, each value made
+// in a 16-bit lane as though a character began there and the lanes that do gathered to
+// the front of each half. Overlong forms and surrogates decode as the plain code reads
+// them. Taken up to the first 4-byte lead or fault (as the AVX-512 blocks cut for it) or
+// the first character that runs past the 16 bytes.
+struct ShortBlock {
+    __m128i low, high;  // the gathered values of each half
+    unsigned lowCount, highCount;
+    size_t bytes;
+    bool damaged;
+};
+
+OVIX_TARGET_AVX2 ShortBlock DecodeShort(const uint8_t* p) {
+    __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+    // As signed bytes, trail bytes lie below -64 and leads of 2, 3 and 4 or more bytes
+    // from -64, -32 and -16.
+    auto mask = [](__m128i m) { return static_cast<uint64_t>(_mm_movemask_epi8(m)); };
+    uint64_t trail = mask(_mm_cmpgt_epi8(_mm_set1_epi8(-64), b0));
+    uint64_t ascii = mask(_mm_cmpgt_epi8(b0, _mm_set1_epi8(-1)));
+    uint64_t lead3 = mask(_mm_cmpgt_epi8(b0, _mm_set1_epi8(-33))) & ~ascii;
+    uint64_t lead4 = mask(_mm_cmpgt_epi8(b0, _mm_set1_epi8(-17))) & ~ascii;
+    lead3 &= ~lead4;
+    uint64_t lead2 = ~(trail | ascii | lead3 | lead4) & 0xFFFF;
+    uint64_t nonTrail = ~trail & 0xFFFF;
+    uint64_t expected = (lead2 | lead3) << 1 | lead3 << 2;
+    uint64_t bad = ((expected ^ trail) & 0xFFFF) | lead4;
+    uint64_t runsPast = (lead2 & 0x8000) | (lead3 & 0xC000);
+    ShortBlock block;
+    unsigned stop = 16;
+    block.damaged = false;
+    if (bad != 0) {
+        stop = static_cast<unsigned>(CutBefore(bad, expected, nonTrail));
+        block.damaged = true;
     }
-    *written += i;
-    return i;
+    runsPast &= LowBits(stop);
+    if (runsPast != 0) {
+        stop = static_cast<unsigned>(__builtin_ctzll(runsPast));
+        block.damaged = false;
+    }
+    block.bytes = stop;
+    uint64_t starts = nonTrail & LowBits(stop);
+
+    __m256i w0 = _mm256_cvtepu8_epi16(b0);
+    __m256i t1 = _mm256_and_si256(_mm256_cvtepu8_epi16(b1), _mm256_set1_epi16(0x3F));
+    __m256i t2 = _mm256_and_si256(_mm256_cvtepu8_epi16(b2), _mm256_set1_epi16(0x3F));
+    __m256i two =
+        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(w0, _mm256_set1_epi16(0x1F)), 6), t1);
+    // The 16-bit shift keeps just the lead's low 4 bits.
+    __m256i three =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(w0, 12), _mm256_slli_epi16(t1, 6)), t2);
+    __m256i is2 = _mm256_cmpgt_epi16(w0, _mm256_set1_epi16(0xBF));
+    __m256i is3 = _mm256_cmpgt_epi16(w0, _mm256_set1_epi16(0xDF));
+    __m256i values = _mm256_blendv_epi8(w0, two, is2);
+    values = _mm256_blendv_epi8(values, three, is3);
+    unsigned low = static_cast<unsigned>(starts & 0xFF), high = static_cast<unsigned>(starts >> 8);
+    __m256i order = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfWords.shuffle[low]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfWords.shuffle[high])), 1);
+    __m256i gathered = _mm256_shuffle_epi8(values, order);
+    block.low = _mm256_castsi256_si128(gathered);
+    block.high = _mm256_extracti128_si256(gathered, 1);
+    block.lowCount = static_cast<unsigned>(__builtin_popcount(low));
+    block.highCount = static_cast<unsigned>(__builtin_popcount(high));
+    return block;
 }
+
+// The first `count` 16-bit units of a lane and nothing after them.
+OVIX_TARGET_AVX2 void StoreUnits16(uint16_t* dest, __m128i units, unsigned count) {
+    auto* bytes = reinterpret_cast<uint8_t*>(dest);
+    if (count >= 2) {
+        StoreFirstFew(bytes, units, 2 * count);
+    } else if (count == 1) {
+        auto unit = static_cast<uint16_t>(_mm_cvtsi128_si32(units));
+        std::memcpy(bytes, &unit, 2);
+    }
+}
+
+// The first `count` values of a lane of 16-bit ones, as 32-bit units, and nothing more.
+OVIX_TARGET_AVX2 void StoreUnits32(uint32_t* dest, __m128i units, unsigned count) {
+    __m256i wide = _mm256_cvtepu16_epi32(units);
+    __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)),
+                                      _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dest), keep, wide);
+}
+
+// Blocks of 32 ASCII bytes go whole, others 16 bytes at a time through DecodeShort;
+// each writes at most 32 units. A 4-byte form or a fault ends the run before it.
+#define OVIX_AVX2_DECODE(Name, Unit, StoreUnits)                                                \
+    OVIX_TARGET_AVX2 size_t Name(const uint8_t* source, size_t length, Unit* dest, size_t room, \
+                                 size_t* written) {                                             \
+        size_t i = 0, w = 0;                                                                    \
+        while (length - i >= kBlock && room - w >= kBlock) {                                    \
+            __m256i bytes = Load(source + i);                                                   \
+            if (_mm256_movemask_epi8(bytes) == 0) {                                             \
+                WidenAscii(bytes, dest + w);                                                    \
+                i += kBlock;                                                                    \
+                w += kBlock;                                                                    \
+                continue;                                                                       \
+            }                                                                                   \
+            ShortBlock block = DecodeShort(source + i);                                         \
+            StoreUnits(dest + w, block.low, block.lowCount);                                    \
+            StoreUnits(dest + w + block.lowCount, block.high, block.highCount);                 \
+            w += block.lowCount + block.highCount;                                              \
+            i += block.bytes;                                                                   \
+            if (block.damaged || block.bytes == 0) break;                                       \
+        }                                                                                       \
+        *written += w;                                                                          \
+        return i;                                                                               \
+    }
+
+OVIX_TARGET_AVX2 void WidenAscii(__m256i bytes, uint16_t* dest) {
+    Store(dest, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
+    Store(dest + 16, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+}
+
+OVIX_TARGET_AVX2 void WidenAscii(__m256i bytes, uint32_t* dest) {
+    __m128i low = _mm256_castsi256_si128(bytes), high = _mm256_extracti128_si256(bytes, 1);
+    Store(dest, _mm256_cvtepu8_epi32(low));
+    Store(dest + 8, _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)));
+    Store(dest + 16, _mm256_cvtepu8_epi32(high));
+    Store(dest + 24, _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)));
+}
+
+OVIX_AVX2_DECODE(UTF8ToUTF16, uint16_t, StoreUnits16)
+OVIX_AVX2_DECODE(UTF8ToUTF32, uint32_t, StoreUnits32)
+
+#undef OVIX_AVX2_DECODE
 
 }  // namespace
 }  // namespace avx2
@@ -436,10 +574,6 @@ OVIX_TARGET_AVX2 size_t UTF8ToUTF32(const uint8_t* source, size_t length, uint32
 // 4-byte forms, surrogates and damage end a kernel's run at the character before them.
 namespace avx512 {
 namespace {
-
-constexpr uint64_t LowBits(unsigned count) {
-    return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-}
 
 // A UTF-8 block is taken at a fixed stride, so that the next block's loads need not wait
 // for this one's result: each lane computes the value of a character beginning there,
@@ -454,14 +588,6 @@ struct DecodedBlock {
     size_t cut;       // when not whole: where the plain code takes over
     bool whole;
 };
-
-// A missing trail byte cuts before the lead that wanted it; any other fault cuts at
-// itself, every character before it being complete.
-constexpr size_t CutBefore(uint64_t bad, uint64_t expected, uint64_t nonTrail) {
-    unsigned first = static_cast<unsigned>(__builtin_ctzll(bad));
-    if ((expected >> first & 1) == 0) return first;
-    return static_cast<size_t>(63 - __builtin_clzll(nonTrail & LowBits(first)));
-}
 
 // `expected` and `actual` mark trail bytes over the block and the bytes after it.
 inline void Judge(DecodedBlock& block, unsigned size, uint64_t expected, uint64_t actual,
