@@ -560,6 +560,27 @@ OVIX_TARGET_AVX2 void WidenAscii(__m256i bytes, uint32_t* dest) {
     Store(dest + 24, _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)));
 }
 
+// The first `count` values of a lane of 16-bit ones as Latin-1 bytes, those above 0xFF
+// as 0xBF, and nothing more.
+OVIX_TARGET_AVX2 void StoreUnits8(uint8_t* dest, __m128i units, unsigned count) {
+    __m128i above = _mm_cmpgt_epi16(units, _mm_set1_epi16(0xFF));
+    // Values from 0x8000 up read as negative: above 0xFF as well.
+    above = _mm_or_si128(above, _mm_cmplt_epi16(units, _mm_setzero_si128()));
+    __m128i latin1 = _mm_blendv_epi8(units, _mm_set1_epi16(0xBF), above);
+    __m128i bytes = _mm_packus_epi16(latin1, latin1);
+    if (count >= 4) {
+        StoreFirstFew(dest, bytes, count);
+        return;
+    }
+    uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+    for (unsigned k = 0; k < count; ++k) dest[k] = static_cast<uint8_t>(four >> (8 * k));
+}
+
+OVIX_TARGET_AVX2 void WidenAscii(__m256i bytes, uint8_t* dest) {
+    Store(dest, bytes);
+}
+
+OVIX_AVX2_DECODE(UTF8ToLatin1, uint8_t, StoreUnits8)
 OVIX_AVX2_DECODE(UTF8ToUTF16, uint16_t, StoreUnits16)
 OVIX_AVX2_DECODE(UTF8ToUTF32, uint32_t, StoreUnits32)
 
@@ -1120,7 +1141,7 @@ const TranscodeKernels KernelTables<TranscodeKernels>::sse2 = {
 const TranscodeKernels KernelTables<TranscodeKernels>::avx2 = {
     .asciiBytes = avx2::AsciiBytesToBytes,
     .latin1ToUTF8 = avx2::Latin1ToUTF8,
-    .utf8ToLatin1 = avx2::AsciiBytesToBytes,
+    .utf8ToLatin1 = avx2::UTF8ToLatin1,
     .utf16ToUTF8 = avx2::UTF16ToUTF8,
     .utf32ToUTF8 = avx2::UTF32ToUTF8,
     .utf8ToUTF16 = avx2::UTF8ToUTF16,
