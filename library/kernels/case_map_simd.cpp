@@ -218,6 +218,19 @@ inline unsigned CaselessStretch(uint64_t trail, uint64_t allowed, uint64_t lead2
 
 // Bytes that may stand in a caseless stretch: ASCII other than zero and letters, trail
 // bytes, and the leads CaselessLead admits.
+#define OVIX_CASELESS_CLASSES(Name, Target, Vector, Load, InRange, Or, Set1)                      \
+    Target OVIX_UNCHECKED_READ inline void Name(                                                  \
+        const uint8_t* p, uint64_t& trail, uint64_t& allowed, uint64_t& lead2, uint64_t& lead3) { \
+        Vector bytes = Load(p);                                                                   \
+        trail = InRange(bytes, 0x80, 0xBF);                                                       \
+        uint64_t ascii = InRange(bytes, 0x01, 0x7F);                                              \
+        uint64_t letter = InRange(Or(bytes, Set1(0x20)), 'a', 'z');                               \
+        lead2 = InRange(bytes, 0xD7, 0xDF);                                                       \
+        lead3 =                                                                                   \
+            InRange(bytes, 0xE3, 0xE9) | InRange(bytes, 0xEB, 0xEC) | InRange(bytes, 0xEE, 0xEE); \
+        allowed = (ascii & ~letter) | trail | lead2 | lead3;                                      \
+    }
+
 OVIX_TARGET_AVX2 inline uint64_t InRangeAvx2(__m256i bytes, uint8_t first, uint8_t last) {
     __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(first)));
     __m256i span = _mm256_set1_epi8(static_cast<char>(last - first));
@@ -225,18 +238,8 @@ OVIX_TARGET_AVX2 inline uint64_t InRangeAvx2(__m256i bytes, uint8_t first, uint8
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(offset, span), offset)));
 }
 
-OVIX_TARGET_AVX2 OVIX_UNCHECKED_READ inline void ClassifyAvx2(const uint8_t* p, uint64_t& trail,
-                                                              uint64_t& allowed, uint64_t& lead2,
-                                                              uint64_t& lead3) {
-    __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    trail = InRangeAvx2(bytes, 0x80, 0xBF);
-    uint64_t ascii = InRangeAvx2(bytes, 0x01, 0x7F);
-    uint64_t letter = InRangeAvx2(_mm256_or_si256(bytes, _mm256_set1_epi8(0x20)), 'a', 'z');
-    lead2 = InRangeAvx2(bytes, 0xD7, 0xDF);
-    lead3 = InRangeAvx2(bytes, 0xE3, 0xE9) | InRangeAvx2(bytes, 0xEB, 0xEC) |
-            InRangeAvx2(bytes, 0xEE, 0xEE);
-    allowed = (ascii & ~letter) | trail | lead2 | lead3;
-}
+OVIX_CASELESS_CLASSES(ClassifyAvx2, OVIX_TARGET_AVX2, __m256i, LoadAvx2, InRangeAvx2,
+                      _mm256_or_si256, _mm256_set1_epi8)
 
 OVIX_CASELESS_RUN(CaselessRunAvx2, OVIX_TARGET_AVX2, 32, ClassifyAvx2)
 
@@ -245,23 +248,17 @@ OVIX_TARGET_AVX512 inline uint64_t InRangeAvx512(__m512i bytes, uint8_t first, u
     return _mm512_cmple_epu8_mask(offset, _mm512_set1_epi8(static_cast<char>(last - first)));
 }
 
-OVIX_TARGET_AVX512 OVIX_UNCHECKED_READ inline void ClassifyAvx512(const uint8_t* p, uint64_t& trail,
-                                                                  uint64_t& allowed,
-                                                                  uint64_t& lead2,
-                                                                  uint64_t& lead3) {
-    __m512i bytes = _mm512_loadu_si512(p);
-    trail = InRangeAvx512(bytes, 0x80, 0xBF);
-    uint64_t ascii = InRangeAvx512(bytes, 0x01, 0x7F);
-    uint64_t letter = InRangeAvx512(_mm512_or_si512(bytes, _mm512_set1_epi8(0x20)), 'a', 'z');
-    lead2 = InRangeAvx512(bytes, 0xD7, 0xDF);
-    lead3 = InRangeAvx512(bytes, 0xE3, 0xE9) | InRangeAvx512(bytes, 0xEB, 0xEC) |
-            InRangeAvx512(bytes, 0xEE, 0xEE);
-    allowed = (ascii & ~letter) | trail | lead2 | lead3;
+OVIX_TARGET_AVX512 OVIX_UNCHECKED_READ inline __m512i LoadAvx512(const uint8_t* p) {
+    return _mm512_loadu_si512(p);
 }
+
+OVIX_CASELESS_CLASSES(ClassifyAvx512, OVIX_TARGET_AVX512, __m512i, LoadAvx512, InRangeAvx512,
+                      _mm512_or_si512, _mm512_set1_epi8)
 
 OVIX_CASELESS_RUN(CaselessRunAvx512, OVIX_TARGET_AVX512, 64, ClassifyAvx512)
 
 #undef OVIX_CASELESS_RUN
+#undef OVIX_CASELESS_CLASSES
 #undef OVIX_UNCHECKED_READ
 
 }  // namespace

@@ -165,22 +165,23 @@ OVIX_TARGET_AVX2 void StoreFirst(uint8_t* dest, __m128i bytes, unsigned count) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + count - 8), last8);
 }
 
-// How eight values of one or two bytes, each in its 16-bit lane, are gathered to the
-// front of their 16 bytes: for each pattern of which values take two bytes, the byte to
-// take for each output position, and the number of bytes.
-struct GatherOfEight {
+// Lanes of values gathered to the front of 16 bytes by a shuffle: for each of 256
+// patterns, the bytes to take in order and how many. `take(pattern, lane)` is the number
+// of a lane's first bytes that the pattern keeps.
+struct Gather {
     uint8_t shuffle[256][16];
     uint8_t length[256];
 };
 
-constexpr GatherOfEight MakeGatherOfEight() {
-    GatherOfEight table{};
+template <typename Take>
+constexpr Gather MakeGather(unsigned lanes, unsigned laneBytes, Take take) {
+    Gather table{};
     for (unsigned pattern = 0; pattern < 256; ++pattern) {
         unsigned out = 0;
-        for (unsigned lane = 0; lane < 8; ++lane) {
-            table.shuffle[pattern][out++] = static_cast<uint8_t>(2 * lane);
-            if (pattern >> lane & 1)
-                table.shuffle[pattern][out++] = static_cast<uint8_t>(2 * lane + 1);
+        for (unsigned lane = 0; lane < lanes; ++lane) {
+            for (unsigned k = 0; k < take(pattern, lane); ++k) {
+                table.shuffle[pattern][out++] = static_cast<uint8_t>(laneBytes * lane + k);
+            }
         }
         for (unsigned k = out; k < 16; ++k) table.shuffle[pattern][k] = 0x80;
         table.length[pattern] = static_cast<uint8_t>(out);
@@ -188,7 +189,9 @@ constexpr GatherOfEight MakeGatherOfEight() {
     return table;
 }
 
-constexpr GatherOfEight kGatherOfEight = MakeGatherOfEight();
+// Eight values of one or two bytes in 16-bit lanes; the pattern tells which take two.
+constexpr Gather kGatherOfEight =
+    MakeGather(8, 2, [](unsigned pattern, unsigned lane) { return 1 + (pattern >> lane & 1); });
 
 // 16 values below 0x800 in 16-bit lanes, one or two bytes each: each value's form is
 // made in its own lane, and each 128-bit half is gathered by the table for its pattern
@@ -215,33 +218,12 @@ OVIX_TARGET_AVX2 unsigned EncodeBelow800(__m256i units, uint8_t* dest) {
     return first + kGatherOfEight.length[high];
 }
 
-// How four values of one to three bytes, each in the low bytes of a 32-bit lane, are
-// gathered to the front of their 16 bytes: for each pattern of lengths, told by which
-// values are above 0x7F (bits 0-3) and which above 0x7FF (bits 4-7), the byte to take
-// for each output position, and the number of bytes. Patterns that cannot occur (above
-// 0x7FF but not above 0x7F) are left empty.
-struct GatherOfFour {
-    uint8_t shuffle[256][16];
-    uint8_t length[256];
-};
-
-constexpr GatherOfFour MakeGatherOfFour() {
-    GatherOfFour table{};
-    for (unsigned pattern = 0; pattern < 256; ++pattern) {
-        unsigned out = 0;
-        for (unsigned lane = 0; lane < 4; ++lane) {
-            unsigned bytes = 1 + (pattern >> lane & 1) + (pattern >> (lane + 4) & 1);
-            for (unsigned k = 0; k < bytes; ++k) {
-                table.shuffle[pattern][out++] = static_cast<uint8_t>(4 * lane + k);
-            }
-        }
-        for (unsigned k = out; k < 16; ++k) table.shuffle[pattern][k] = 0x80;
-        table.length[pattern] = static_cast<uint8_t>(out);
-    }
-    return table;
-}
-
-constexpr GatherOfFour kGatherOfFour = MakeGatherOfFour();
+// Four values of one to three bytes in 32-bit lanes; the pattern tells which are above
+// 0x7F (bits 0-3) and which above 0x7FF (bits 4-7). Patterns that cannot occur (above
+// 0x7FF but not above 0x7F) are never looked up.
+constexpr Gather kGatherOfFour = MakeGather(4, 4, [](unsigned pattern, unsigned lane) {
+    return 1 + (pattern >> lane & 1) + (pattern >> (lane + 4) & 1);
+});
 
 // The first `count` bytes of a lane, 4 to 16 of them, and nothing else: for 8 and more
 // as StoreFirst does, for fewer by two 4-byte stores that overlap.
@@ -412,27 +394,9 @@ OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8
     return i;
 }
 
-// How the 16-bit lanes that begin characters are gathered to the front of eight: for
-// each pattern of starts, the bytes to take, two for each lane, in order.
-struct GatherOfWords {
-    uint8_t shuffle[256][16];
-};
-
-constexpr GatherOfWords MakeGatherOfWords() {
-    GatherOfWords table{};
-    for (unsigned pattern = 0; pattern < 256; ++pattern) {
-        unsigned out = 0;
-        for (unsigned lane = 0; lane < 8; ++lane) {
-            if ((pattern >> lane & 1) == 0) continue;
-            table.shuffle[pattern][out++] = static_cast<uint8_t>(2 * lane);
-            table.shuffle[pattern][out++] = static_cast<uint8_t>(2 * lane + 1);
-        }
-        for (unsigned k = out; k < 16; ++k) table.shuffle[pattern][k] = 0x80;
-    }
-    return table;
-}
-
-constexpr GatherOfWords kGatherOfWords = MakeGatherOfWords();
+// Eight 16-bit values; the pattern tells which to keep, both bytes of each.
+constexpr Gather kGatherOfWords = MakeGather(
+    8, 2, [](unsigned pattern, unsigned lane) { return (pattern >> lane & 1) != 0 ? 2u : 0u; });
 
 // Up to 16 characters of one to three bytes from 16 bytes that begin one, each value made
 // in a 16-bit lane as though a character began there and the lanes that do gathered to
@@ -664,7 +628,32 @@ OVIX_TARGET_AVX512 DecodedBlock DecodeNarrow(const uint8_t* p, uint32_t carry) {
     return block;
 }
 
-// Values above 0x10FFFF come out as U+FFFD.
+// The values of characters whose first four bytes stand in the columns of 32-bit lanes:
+// `lead` marks the lanes that begin a form of two bytes or more, `lead34` of three or
+// more, `lead4` of four. Values above 0x10FFFF come out as U+FFFD.
+OVIX_TARGET_AVX512 __m512i ValuesOfColumns(__m512i w0, __m512i b1, __m512i b2, __m512i b3,
+                                           __mmask16 lead, __mmask16 lead34, __mmask16 lead4) {
+    const __m512i six = _mm512_set1_epi32(0x3F);
+    __m512i t1 = _mm512_and_si512(b1, six);
+    __m512i t2 = _mm512_and_si512(b2, six);
+    __m512i t3 = _mm512_and_si512(b3, six);
+    __m512i two =
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x1F)), 6), t1);
+    __m512i three = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x0F)), 12),
+                        _mm512_slli_epi32(t1, 6)),
+        t2);
+    __m512i four = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x07)), 18),
+                        _mm512_slli_epi32(t1, 12)),
+        _mm512_or_si512(_mm512_slli_epi32(t2, 6), t3));
+    four = _mm512_mask_mov_epi32(four, _mm512_cmpgt_epu32_mask(four, _mm512_set1_epi32(0x10FFFF)),
+                                 _mm512_set1_epi32(0xFFFD));
+    __m512i values = _mm512_mask_mov_epi32(w0, lead & ~lead34, two);
+    values = _mm512_mask_mov_epi32(values, lead34 & ~lead4, three);
+    return _mm512_mask_mov_epi32(values, lead4, four);
+}
+
 OVIX_TARGET_AVX512 DecodedBlock DecodeWide(const uint8_t* p, uint32_t carry) {
     __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
@@ -683,26 +672,9 @@ OVIX_TARGET_AVX512 DecodedBlock DecodeWide(const uint8_t* p, uint32_t carry) {
     uint64_t actual = uint64_t{trail} | uint64_t{static_cast<uint16_t>(trailAhead >> 13)} << 16;
     Judge(block, kWideBlock, expected, actual, invalid, static_cast<uint16_t>(~trail));
 
-    const __m512i six = _mm512_set1_epi32(0x3F);
-    __m512i w0 = _mm512_cvtepu8_epi32(b0);
-    __m512i t1 = _mm512_and_si512(_mm512_cvtepu8_epi32(b1), six);
-    __m512i t2 = _mm512_and_si512(_mm512_cvtepu8_epi32(b2), six);
-    __m512i t3 = _mm512_and_si512(_mm512_cvtepu8_epi32(b3), six);
-    __m512i two =
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x1F)), 6), t1);
-    __m512i three = _mm512_or_si512(
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x0F)), 12),
-                        _mm512_slli_epi32(t1, 6)),
-        t2);
-    __m512i four = _mm512_or_si512(
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x07)), 18),
-                        _mm512_slli_epi32(t1, 12)),
-        _mm512_or_si512(_mm512_slli_epi32(t2, 6), t3));
-    four = _mm512_mask_mov_epi32(four, _mm512_cmpgt_epu32_mask(four, _mm512_set1_epi32(0x10FFFF)),
-                                 _mm512_set1_epi32(0xFFFD));
-    __m512i values = _mm512_mask_mov_epi32(w0, lead & ~lead34, two);
-    values = _mm512_mask_mov_epi32(values, lead34 & ~lead4, three);
-    block.values = _mm512_mask_mov_epi32(values, lead4, four);
+    block.values =
+        ValuesOfColumns(_mm512_cvtepu8_epi32(b0), _mm512_cvtepu8_epi32(b1),
+                        _mm512_cvtepu8_epi32(b2), _mm512_cvtepu8_epi32(b3), lead, lead34, lead4);
     return block;
 }
 
@@ -873,29 +845,12 @@ OVIX_TARGET_AVX512 GatheredBlock GatherSixteen(const uint8_t* p) {
     block.count = static_cast<unsigned>(__builtin_popcountll(starts));
     block.bytes = stop;
 
-    const __m512i six = _mm512_set1_epi32(0x3F);
     __m512i w0 = Row(bytes, starts);
-    __m512i t1 = _mm512_and_si512(Row(bytes, starts << 1), six);
-    __m512i t2 = _mm512_and_si512(Row(bytes, starts << 2), six);
-    __m512i t3 = _mm512_and_si512(Row(bytes, starts << 3), six);
-    __m512i two =
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x1F)), 6), t1);
-    __m512i three = _mm512_or_si512(
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x0F)), 12),
-                        _mm512_slli_epi32(t1, 6)),
-        t2);
-    __m512i four = _mm512_or_si512(
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x07)), 18),
-                        _mm512_slli_epi32(t1, 12)),
-        _mm512_or_si512(_mm512_slli_epi32(t2, 6), t3));
-    four = _mm512_mask_mov_epi32(four, _mm512_cmpgt_epu32_mask(four, _mm512_set1_epi32(0x10FFFF)),
-                                 _mm512_set1_epi32(0xFFFD));
     __mmask16 has2 = _mm512_cmpge_epu32_mask(w0, _mm512_set1_epi32(0xC0));
     __mmask16 has3 = _mm512_cmpge_epu32_mask(w0, _mm512_set1_epi32(0xE0));
     __mmask16 has4 = _mm512_cmpge_epu32_mask(w0, _mm512_set1_epi32(0xF0));
-    __m512i values = _mm512_mask_mov_epi32(w0, has2 & ~has3, two);
-    values = _mm512_mask_mov_epi32(values, has3 & ~has4, three);
-    block.values = _mm512_mask_mov_epi32(values, has4, four);
+    block.values = ValuesOfColumns(w0, Row(bytes, starts << 1), Row(bytes, starts << 2),
+                                   Row(bytes, starts << 3), has2, has3, has4);
     return block;
 }
 

@@ -19,9 +19,11 @@
 #include "library/frame/ovix.h"
 #include "library/kernels/case_map.h"
 #include "library/kernels/level.h"
+#include "tests/codec/codec_test_support.h"
 #include "tests/reference/kernel_levels.h"
 #include "tests/reference/utf8_decode.h"
 #include "tests/reference/utf8_encode.h"
+#include "tests/reference/weighted_scripts.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ using ovix::kernels::ConvertCaseRun;
 using ovix::kernels::KernelLevel;
 using ovix::kernels::KernelLevelName;
 using Bytes = std::vector<uint8_t>;
+using reference::Script;
 
 const ovix::kernels::CasePropertyTable kTable = {PropPageIndex, PropPages, PropWords};
 
@@ -49,14 +52,8 @@ struct Outcome {
 };
 
 std::string Describe(const Outcome& o) {
-    std::string text = "stop " + std::to_string(o.stop) + ", left " + std::to_string(o.left) +
-                       ", status " + std::to_string(o.status) + ", bytes";
-    for (uint8_t byte : o.bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", byte);
-        text += hex;
-    }
-    return text;
+    return "stop " + std::to_string(o.stop) + ", left " + std::to_string(o.left) + ", status " +
+           std::to_string(o.status) + ", bytes " + codec_test::Hex(o.bytes.data(), o.bytes.size());
 }
 
 size_t FormLength(uint32_t cp) {
@@ -120,16 +117,6 @@ Outcome RunAt(KernelLevel level, uint8_t* buffer, size_t size, size_t start, uin
     return ::testing::AssertionSuccess();
 }
 
-// Code points drawn from weighted ranges.
-struct Script {
-    const char* name;
-    struct Range {
-        uint32_t first, last;
-        unsigned weight;
-    };
-    std::vector<Range> ranges;
-};
-
 const Script kScripts[] = {
     {"ascii", {{0x20, 0x7E, 1}}},
     {"letters", {{'a', 'z', 3}, {'A', 'Z', 3}, {'@', '@', 1}, {'[', '`', 1}, {'{', '{', 1}}},
@@ -153,21 +140,13 @@ const Script kScripts[] = {
 };
 
 Bytes Text(const Script& script, size_t count, unsigned seed) {
-    std::mt19937 random(seed);
-    unsigned total = 0;
-    for (const auto& range : script.ranges) total += range.weight;
     Bytes out;
-    for (size_t i = 0; i < count; ++i) {
-        unsigned pick = random() % total;
-        for (const auto& range : script.ranges) {
-            if (pick < range.weight) {
-                reference::AppendUTF8(out, range.first + random() % (range.last - range.first + 1));
-                break;
-            }
-            pick -= range.weight;
-        }
-    }
+    for (uint32_t cp : reference::CodePoints(script, count, seed)) reference::AppendUTF8(out, cp);
     return out;
+}
+
+const Script& Named(const std::string& name) {
+    return reference::ScriptNamed(kScripts, name);
 }
 
 // The text, its terminator, and lowercase and uppercase letters behind it that no
@@ -206,11 +185,8 @@ TEST(CaseMapKernels, EveryAlignmentLengthAndLimit) {
 // status it was given until it changes a character.
 TEST(CaseMapKernels, EveryStartAndIncomingStatus) {
     for (const char* name : {"letters", "latin", "greek", "changing"}) {
-        const Script* script = nullptr;
-        for (const Script& s : kScripts) {
-            if (std::string(s.name) == name) script = &s;
-        }
-        Bytes buffer = Terminated(Text(*script, 120, 5));
+        const Script& script = Named(name);
+        Bytes buffer = Terminated(Text(script, 120, 5));
         for (CaseTarget target : kTargets) {
             SCOPED_TRACE(std::string(name) + " " + TargetName(target));
             for (size_t start = 0; start + 1 < buffer.size(); ++start) {
@@ -251,11 +227,8 @@ const Damage kDamage[] = {
 // stops where the model does, with everything before converted and nothing after it.
 TEST(CaseMapKernels, DamageAtEveryPosition) {
     for (const char* name : {"letters", "russian", "chinese", "arabic", "emoji"}) {
-        const Script* script = nullptr;
-        for (const Script& s : kScripts) {
-            if (std::string(s.name) == name) script = &s;
-        }
-        Bytes text = Text(*script, 90, 3);
+        const Script& script = Named(name);
+        Bytes text = Text(script, 90, 3);
         for (const Damage& damage : kDamage) {
             SCOPED_TRACE(std::string(name) + ", " + damage.what);
             for (size_t at = 0; at <= text.size(); ++at) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "library/frame/ovix.h"
+#include "tests/codec/codec_test_support.h"
 #include "tests/reference/utf8_decode.h"
 #include "tests/reference/utf8_encode.h"
 
@@ -24,13 +25,7 @@ struct Converted {
 };
 
 std::string Printable(const std::string& bytes) {
-    std::string text;
-    for (unsigned char byte : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", byte);
-        text += hex;
-    }
-    return text;
+    return " " + codec_test::Hex(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 size_t FormLength(uint32_t cp) {
