@@ -488,6 +488,57 @@ OVIX_TARGET_AVX2 void StoreUnits32(uint32_t* dest, __m128i units, unsigned count
 
 // Blocks of 32 ASCII bytes go whole, others 16 bytes at a time through DecodeShort;
 // each writes at most 32 units. A 4-byte form or a fault ends the run before it.
+// Sixteen 3-byte characters at the front of 64 readable bytes, the whole of CJK text
+// between its line ends: a lead E0-EF at every third byte of the first 48 and trail
+// bytes between. Their values (overlong forms and surrogates as the plain code reads
+// them) in 16-bit lanes, in order, made from fixed places: each four characters' 12
+// bytes are shuffled into 32-bit lanes, last byte lowest.
+OVIX_TARGET_AVX2 bool ThreeByteRun(const uint8_t* p, __m256i* values) {
+    constexpr uint64_t kLeads = 0x249249249249;  // every third of 48 bits
+    constexpr uint64_t kFirst48 = 0xFFFFFFFFFFFF;
+    __m256i a = Load(p), b = Load(p + 32);
+    const __m256i top4 = _mm256_set1_epi8(static_cast<char>(0xF0));
+    const __m256i top2 = _mm256_set1_epi8(static_cast<char>(0xC0));
+    auto both = [](uint32_t low, uint32_t high) { return uint64_t{low} | uint64_t{high} << 32; };
+    uint64_t lead =
+        both(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                 _mm256_and_si256(a, top4), _mm256_set1_epi8(static_cast<char>(0xE0))))),
+             static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                 _mm256_and_si256(b, top4), _mm256_set1_epi8(static_cast<char>(0xE0))))));
+    uint64_t trail =
+        both(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                 _mm256_and_si256(a, top2), _mm256_set1_epi8(static_cast<char>(0x80))))),
+             static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                 _mm256_and_si256(b, top2), _mm256_set1_epi8(static_cast<char>(0x80))))));
+    if ((lead & kFirst48) != kLeads || (trail & kFirst48) != (~kLeads & kFirst48)) return false;
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2,
+                                           1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    __m256i groups[2];
+    for (int half = 0; half < 2; ++half) {
+        const uint8_t* at = p + 24 * half;
+        __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 12)), 1);
+        __m256i lanes = _mm256_shuffle_epi8(bytes, order);
+        __m256i last = _mm256_and_si256(lanes, _mm256_set1_epi32(0x3F));
+        __m256i middle = _mm256_and_si256(_mm256_srli_epi32(lanes, 2), _mm256_set1_epi32(0xFC0));
+        __m256i first = _mm256_and_si256(_mm256_srli_epi32(lanes, 4), _mm256_set1_epi32(0xF000));
+        groups[half] = _mm256_or_si256(_mm256_or_si256(first, middle), last);
+    }
+    // Packing keeps 128-bit lanes apart: groups 0, 2, 1, 3 until the quarters are put back.
+    *values = _mm256_permute4x64_epi64(_mm256_packus_epi32(groups[0], groups[1]), 0xD8);
+    return true;
+}
+
+OVIX_TARGET_AVX2 void WriteSixteen(__m256i values, uint16_t* dest) {
+    Store(dest, values);
+}
+
+OVIX_TARGET_AVX2 void WriteSixteen(__m256i values, uint32_t* dest) {
+    Store(dest, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(values)));
+    Store(dest + 8, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(values, 1)));
+}
+
 #define OVIX_AVX2_DECODE(Name, Unit, StoreUnits)                                                \
     OVIX_TARGET_AVX2 size_t Name(const uint8_t* source, size_t length, Unit* dest, size_t room, \
                                  size_t* written) {                                             \
@@ -498,6 +549,13 @@ OVIX_TARGET_AVX2 void StoreUnits32(uint32_t* dest, __m128i units, unsigned count
                 WidenAscii(bytes, dest + w);                                                    \
                 i += kBlock;                                                                    \
                 w += kBlock;                                                                    \
+                continue;                                                                       \
+            }                                                                                   \
+            __m256i sixteen;                                                                    \
+            if (length - i >= 2 * kBlock && ThreeByteRun(source + i, &sixteen)) {               \
+                WriteSixteen(sixteen, dest + w);                                                \
+                i += 48;                                                                        \
+                w += 16;                                                                        \
                 continue;                                                                       \
             }                                                                                   \
             ShortBlock block = DecodeShort(source + i);                                         \
@@ -538,6 +596,11 @@ OVIX_TARGET_AVX2 void StoreUnits8(uint8_t* dest, __m128i units, unsigned count) 
     }
     uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
     for (unsigned k = 0; k < count; ++k) dest[k] = static_cast<uint8_t>(four >> (8 * k));
+}
+
+OVIX_TARGET_AVX2 void WriteSixteen(__m256i values, uint8_t* dest) {
+    StoreUnits8(dest, _mm256_castsi256_si128(values), 8);
+    StoreUnits8(dest + 8, _mm256_extracti128_si256(values, 1), 8);
 }
 
 OVIX_TARGET_AVX2 void WidenAscii(__m256i bytes, uint8_t* dest) {
