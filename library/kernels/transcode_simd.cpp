@@ -374,6 +374,7 @@ OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8
     size_t i = 0, w = 0;
     const __m256i high = _mm256_set1_epi32(static_cast<int>(0xFFFFFF80));
     const __m256i beyond = _mm256_set1_epi32(static_cast<int>(0xFFFF0000));
+    const __m256i notShort = _mm256_set1_epi32(static_cast<int>(0xFFFFF800));
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     while (length - i >= kBlock && room - w >= kBlock) {
         __m256i a = Load(source + i), b = Load(source + i + 8);
@@ -384,6 +385,14 @@ OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8
             Store(dest + w, _mm256_permutevar8x32_epi32(bytes, order));
             i += kBlock;
             w += kBlock;
+            continue;
+        }
+        __m256i firstSixteen = _mm256_or_si256(a, b);
+        if (_mm256_testz_si256(firstSixteen, notShort)) {
+            // Sixteen values below 0x800, packed to 16-bit lanes in order.
+            __m256i units = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+            w += EncodeBelow800(units, dest + w);
+            i += 16;
             continue;
         }
         if (!_mm256_testz_si256(a, beyond)) break;
