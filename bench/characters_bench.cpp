@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -257,6 +258,42 @@ void AddCodeCharts(const Sample& sample, const FlatTables& tables) {
         [flat](CodePoint cp) { return FlatChart(*flat, cp); }, true);
 }
 
+// The chart and its name in the caller's buffer, as ChartStat asks for them: ICU's block
+// lookup and long name, copied into a buffer of the same size, is the peer. The names of
+// the two for every code point of the sample are compared in AddCodeCharts (they differ
+// in spelling only, "Latin-1 Supplement" and "Latin_1_Supplement"), which runs first.
+void AddNamedCodeCharts(const Sample& sample) {
+    constexpr size_t kNameSize = 64;
+    const CodePoint* points = sample.points.data();
+    size_t count = sample.points.size();
+    auto ours = [points, count] {
+        uint64_t sum = 0;
+        char name[kNameSize];
+        for (size_t i = 0; i < count; ++i) {
+            int32_t chart = GetCodeChart(points[i], nullptr, nullptr, name, sizeof name);
+            sum += static_cast<uint64_t>(chart) + std::strlen(name) + static_cast<uint8_t>(name[0]);
+        }
+        return sum;
+    };
+    auto icu = [points, count] {
+        uint64_t sum = 0;
+        char name[kNameSize];
+        for (size_t i = 0; i < count; ++i) {
+            UBlockCode block = ublock_getCode(points[i]);
+            const char* longName = u_getPropertyValueName(UCHAR_BLOCK, block, U_LONG_PROPERTY_NAME);
+            size_t length = longName == nullptr ? 0 : std::strlen(longName);
+            length = std::min(length, kNameSize - 1);
+            std::memcpy(name, longName == nullptr ? "" : longName, length);
+            name[length] = 0;
+            sum += static_cast<uint64_t>(block) + std::strlen(name) + static_cast<uint8_t>(name[0]);
+        }
+        return sum;
+    };
+    std::string operation = "GetCodeChart with name";
+    AddLookups(operation, sample.name, "ovix", static_cast<int64_t>(count), ours);
+    AddLookups(operation, sample.name, "ICU", static_cast<int64_t>(count), icu);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,6 +303,9 @@ int main(int argc, char** argv) {
         for (const Sample& sample : samples) {
             add(sample, *tables);
         }
+    }
+    for (const Sample& sample : samples) {
+        AddNamedCodeCharts(sample);
     }
     return RunRegistered(argc, argv);
 }

@@ -133,9 +133,18 @@ void AddCaseConversion(const CaseOperation& operation, const Strings* input,
                           }
                           return written;
                       });
+    // The copy goes in pieces: one copy of megabytes is made with stores that bypass the
+    // caches, and the conversion would then read its text from memory where the peers
+    // read theirs from the cache.
     AddInPlace(
         operation.name, input->name, "ovix", static_cast<int64_t>(bytes),
-        [=] { std::memcpy(work, source, bytes); }, inPlace);
+        [=] {
+            constexpr size_t kPiece = size_t{16} << 10;
+            for (size_t at = 0; at < bytes; at += kPiece) {
+                std::memcpy(work + at, source + at, std::min(kPiece, bytes - at));
+            }
+        },
+        inPlace);
 
     auto icu = operation.icu;
     AddConversion(operation.name, input->name, "ICU", bytes, AsBytes(expected), output,

@@ -1,5 +1,6 @@
 // The six buffer transcoders against ICU, iconv, utf8proc and a plain loop, on each
-// script and on ASCII. Rates are bytes of input per second.
+// script, on ASCII and (between the Unicode forms) on emoji. Rates are bytes of input
+// per second.
 #include <unicode/ustring.h>
 
 #include "bench/support/check.h"
@@ -247,6 +248,8 @@ void AddUTF8ToLatin1(const Latin1Text& text, const Peers& peers, std::vector<uin
 
 int main(int argc, char** argv) {
     std::vector<BenchText> texts = LoadBenchTexts();
+    // Text of four-byte characters, which the decoders and encoders take otherwise.
+    texts.push_back(EmojiText());
     std::vector<Latin1Text> latin1Texts = LoadLatin1Texts();
     size_t largest = 0;
     for (const BenchText& text : texts) {

@@ -26,22 +26,6 @@ struct Input {
     std::string utf8;
 };
 
-// Emoji of the emoticons block, a space after every fifth: text of four-byte characters
-// as chat messages are, which none of the corpora is.
-std::string EmojiText(size_t bytes) {
-    std::string text;
-    text.reserve(bytes + 8);
-    for (uint32_t i = 0; text.size() < bytes; ++i) {
-        uint32_t cp = 0x1F600 + i * 7 % 0x50;
-        text += static_cast<char>(0xF0);
-        text += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        text += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (cp & 0x3F));
-        if (i % 5 == 4) text += ' ';
-    }
-    return text;
-}
-
 // One piece of damage every 4 KiB or so, each a different kind: a stray trail byte, an
 // overlong '/', an encoded surrogate, a character cut short, a byte that is never UTF-8.
 std::string Damaged(std::string text) {
@@ -71,7 +55,7 @@ std::vector<Input> Inputs() {
         if (text.name == "Latin") text.utf8 = LoadLatin1Texts().front().utf8;
         inputs.push_back({text.name, std::move(text.utf8)});
     }
-    inputs.push_back({"Emoji", EmojiText(kScriptTextBytes)});
+    inputs.push_back({"Emoji", EmojiUTF8(kScriptTextBytes)});
     inputs.push_back({"Damaged", Damaged(russian)});
     return inputs;
 }

@@ -111,6 +111,30 @@ std::vector<BenchText> LoadBenchTexts() {
     return texts;
 }
 
+std::string EmojiUTF8(size_t bytes) {
+    std::string text;
+    text.reserve(bytes + 8);
+    for (uint32_t i = 0; text.size() < bytes; ++i) {
+        uint32_t cp = 0x1F600 + i * 7 % 0x50;
+        text += static_cast<char>(0xF0);
+        text += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        text += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+        if (i % 5 == 4) text += ' ';
+    }
+    return text;
+}
+
+BenchText EmojiText() {
+    BenchText text{"Emoji", EmojiUTF8(kScriptTextBytes), {}, {}};
+    text.utf16.resize(text.utf8.size());
+    size_t units = NaiveUTF8ToUTF16(text.utf8.data(), text.utf8.size(), text.utf16.data());
+    Require(units != kNaiveError, "the emoji text is not valid UTF-8");
+    text.utf16.resize(units);
+    text.utf32 = UTF32Of(text.utf8);
+    return text;
+}
+
 std::vector<Latin1Text> LoadLatin1Texts() {
     std::string latin = ReadCorpus("Latin-Lipsum.utf8.txt");
     std::vector<uint8_t> accented = Accented(latin);

@@ -27,6 +27,13 @@ inline constexpr size_t kAsciiBytes = size_t{1} << 20;
 // The UTF-16 form comes from the corpus file itself and must agree with the UTF-8 one.
 std::vector<BenchText> LoadBenchTexts();
 
+// Emoji of the emoticons block, a space after every fifth, about `bytes` of UTF-8: text
+// of four-byte characters as chat messages are, which none of the corpora is.
+std::string EmojiUTF8(size_t bytes);
+
+// The emoji text in every form, named "Emoji".
+BenchText EmojiText();
+
 // Latin text with accented letters of 0xA0-0xFF, about kScriptTextBytes, and the
 // ASCII buffer; both in Latin-1 and in UTF-8.
 std::vector<Latin1Text> LoadLatin1Texts();

@@ -1,4 +1,7 @@
 // Which code chart (Unicode 10.0 block, or stretch between blocks) holds a code point.
+#include <algorithm>
+#include <cstring>
+
 #include "library/chars/properties.h"
 #include "library/chars/tables.h"
 #include "library/frame/ovix.h"
@@ -14,6 +17,19 @@ uint32_t ChartOf(uint32_t cp) {
 // What lies outside the code space: the whole of it, under the gap name.
 constexpr CodeChartRecord noChart = {0, ovix::utf8::kLastCodePoint, CodeChartGapName};
 
+// The name as UTF8CopyChars copies it into a buffer whose first byte was set to 0 (so
+// that no trail byte the caller left there shifts it), with `size` as both limits: the
+// names are ASCII, so that is their first size - 1 bytes and a zero, measured once and
+// copied at once rather than a character at a time; a size that reads as negative
+// copies nothing.
+void CopyName(char* buffer, uint32_t size, const char* name) {
+    buffer[0] = 0;
+    if (static_cast<int32_t>(size) <= 0) return;
+    const size_t length = std::min<size_t>(std::strlen(name), size - 1);
+    std::memcpy(buffer, name, length);
+    buffer[length] = 0;
+}
+
 // Kept out of line: a caller that wants only the number runs a lookup that calls
 // nothing, saves no registers and jumps nowhere. Its arguments come in the order of
 // GetCodeChart's own, so the jump here moves none of them. The name goes first, the
@@ -21,12 +37,7 @@ constexpr CodeChartRecord noChart = {0, ovix::utf8::kLastCodePoint, CodeChartGap
 [[gnu::noinline]] int32_t Answer(int32_t chart, uint32_t* firstOut, uint32_t* lastOut,
                                  char* nameBuffer, uint32_t nameSize,
                                  const CodeChartRecord* record) {
-    if (nameBuffer != nullptr && nameSize != 0) {
-        // The copy steps over trail bytes it finds at the start of its destination; the
-        // caller's buffer may hold anything.
-        nameBuffer[0] = 0;
-        UTF8CopyChars(nameBuffer, record->name, nameSize, nameSize, nullptr);
-    }
+    if (nameBuffer != nullptr && nameSize != 0) CopyName(nameBuffer, nameSize, record->name);
     if (firstOut != nullptr) *firstOut = record->first;
     if (lastOut != nullptr) *lastOut = record->last;
     return chart;

@@ -11,7 +11,25 @@
 #endif
 #include <immintrin.h>
 
+#include <cstring>
+
 namespace ovix::kernels {
+
+namespace {
+
+constexpr uint64_t LowBits(unsigned count) {
+    return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+}
+
+// A missing trail byte cuts before the lead that wanted it; any other fault cuts at
+// itself, every character before it being complete.
+constexpr size_t CutBefore(uint64_t bad, uint64_t expected, uint64_t nonTrail) {
+    unsigned first = static_cast<unsigned>(__builtin_ctzll(bad));
+    if ((expected >> first & 1) == 0) return first;
+    return static_cast<size_t>(63 - __builtin_clzll(nonTrail & LowBits(first)));
+}
+
+}  // namespace
 
 // SSE2: runs of ASCII, 16 units at a time. Everything else goes back to the plain code.
 namespace sse2 {
@@ -147,21 +165,37 @@ OVIX_TARGET_AVX2 void StoreFirst(uint8_t* dest, __m128i bytes, unsigned count) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + count - 8), last8);
 }
 
-// Moves down by kDistance the bytes whose shift has that bit, with their shifts.
-template <int kDistance>
-OVIX_TARGET_AVX2 void MoveDown(__m256i& bytes, __m256i& shift) {
-    const __m256i bit = _mm256_set1_epi8(kDistance);
-    __m256i moving = _mm256_cmpeq_epi8(_mm256_and_si256(shift, bit), bit);
-    bytes = _mm256_or_si256(_mm256_andnot_si256(moving, bytes),
-                            _mm256_srli_si256(_mm256_and_si256(bytes, moving), kDistance));
-    shift = _mm256_or_si256(_mm256_andnot_si256(moving, shift),
-                            _mm256_srli_si256(_mm256_and_si256(shift, moving), kDistance));
+// Lanes of values gathered to the front of 16 bytes by a shuffle: for each of 256
+// patterns, the bytes to take in order and how many. `take(pattern, lane)` is the number
+// of a lane's first bytes that the pattern keeps.
+struct Gather {
+    uint8_t shuffle[256][16];
+    uint8_t length[256];
+};
+
+template <typename Take>
+constexpr Gather MakeGather(unsigned lanes, unsigned laneBytes, Take take) {
+    Gather table{};
+    for (unsigned pattern = 0; pattern < 256; ++pattern) {
+        unsigned out = 0;
+        for (unsigned lane = 0; lane < lanes; ++lane) {
+            for (unsigned k = 0; k < take(pattern, lane); ++k) {
+                table.shuffle[pattern][out++] = static_cast<uint8_t>(laneBytes * lane + k);
+            }
+        }
+        for (unsigned k = out; k < 16; ++k) table.shuffle[pattern][k] = 0x80;
+        table.length[pattern] = static_cast<uint8_t>(out);
+    }
+    return table;
 }
 
-// 16 values below 0x800 in 16-bit lanes, one or two bytes each. Each value's bytes sit
-// in its own lane, the second one zero for ASCII; those zeros are squeezed out of each
-// 128-bit half by moving every byte down by the number of zeros before it, one bit of
-// that number at a time (bytes keep their order, so none lands on another).
+// Eight values of one or two bytes in 16-bit lanes; the pattern tells which take two.
+constexpr Gather kGatherOfEight =
+    MakeGather(8, 2, [](unsigned pattern, unsigned lane) { return 1 + (pattern >> lane & 1); });
+
+// 16 values below 0x800 in 16-bit lanes, one or two bytes each: each value's form is
+// made in its own lane, and each 128-bit half is gathered by the table for its pattern
+// of two-byte values. Writes the forms and nothing after them; answers their bytes.
 OVIX_TARGET_AVX2 unsigned EncodeBelow800(__m256i units, uint8_t* dest) {
     __m256i two = _mm256_cmpgt_epi16(units, _mm256_set1_epi16(0x7F));
     __m256i lead = _mm256_or_si256(_mm256_srli_epi16(units, 6), _mm256_set1_epi16(0xC0));
@@ -169,34 +203,118 @@ OVIX_TARGET_AVX2 unsigned EncodeBelow800(__m256i units, uint8_t* dest) {
         _mm256_or_si256(_mm256_and_si256(units, _mm256_set1_epi16(0x3F)), _mm256_set1_epi16(0x80));
     __m256i bytes =
         _mm256_blendv_epi8(units, _mm256_or_si256(lead, _mm256_slli_epi16(trail, 8)), two);
-    // 1 in the second byte of each ASCII lane: the bytes to squeeze out.
-    __m256i gap = _mm256_andnot_si256(two, _mm256_set1_epi16(0x0100));
-    __m256i before = _mm256_slli_si256(gap, 1);
-    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 1));
-    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 2));
-    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 4));
-    before = _mm256_add_epi8(before, _mm256_slli_si256(before, 8));
-    // The gaps themselves stay where they are, as zeros.
-    __m256i shift = _mm256_andnot_si256(_mm256_cmpeq_epi8(gap, _mm256_set1_epi8(1)), before);
-    MoveDown<1>(bytes, shift);
-    MoveDown<2>(bytes, shift);
-    MoveDown<4>(bytes, shift);
-    MoveDown<8>(bytes, shift);
-
-    uint32_t twoBytes = static_cast<uint32_t>(_mm256_movemask_epi8(two));
-    unsigned low = 8 + static_cast<unsigned>(__builtin_popcount(twoBytes & 0xFFFF)) / 2;
-    unsigned high = 8 + static_cast<unsigned>(__builtin_popcount(twoBytes >> 16)) / 2;
-    StoreFirst(dest, _mm256_castsi256_si128(bytes), low);
-    StoreFirst(dest + low, _mm256_extracti128_si256(bytes, 1), high);
-    return low + high;
+    // One bit per value: the odd bytes of the byte mask.
+    __m256i packed = _mm256_packs_epi16(two, two);
+    auto pattern = static_cast<uint32_t>(_mm256_movemask_epi8(packed));
+    unsigned low = pattern & 0xFF, high = pattern >> 16 & 0xFF;
+    __m256i order = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfEight.shuffle[low]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfEight.shuffle[high])), 1);
+    __m256i gathered = _mm256_shuffle_epi8(bytes, order);
+    unsigned first = kGatherOfEight.length[low];
+    StoreFirst(dest, _mm256_castsi256_si128(gathered), first);
+    StoreFirst(dest + first, _mm256_extracti128_si256(gathered, 1), kGatherOfEight.length[high]);
+    return first + kGatherOfEight.length[high];
 }
 
+// Four values of one to three bytes in 32-bit lanes; the pattern tells which are above
+// 0x7F (bits 0-3) and which above 0x7FF (bits 4-7). Patterns that cannot occur (above
+// 0x7FF but not above 0x7F) are never looked up.
+constexpr Gather kGatherOfFour = MakeGather(4, 4, [](unsigned pattern, unsigned lane) {
+    return 1 + (pattern >> lane & 1) + (pattern >> (lane + 4) & 1);
+});
+
+// The first `count` bytes of a lane, 4 to 16 of them, and nothing else: for 8 and more
+// as StoreFirst does, for fewer by two 4-byte stores that overlap.
+OVIX_TARGET_AVX2 void StoreFirstFew(uint8_t* dest, __m128i bytes, unsigned count) {
+    if (count >= 8) {
+        StoreFirst(dest, bytes, count);
+        return;
+    }
+    const __m128i position = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i last4 = _mm_shuffle_epi8(
+        bytes, _mm_add_epi8(position, _mm_set1_epi8(static_cast<char>(count - 4))));
+    int first = _mm_cvtsi128_si32(bytes), last = _mm_cvtsi128_si32(last4);
+    std::memcpy(dest, &first, 4);
+    std::memcpy(dest + count - 4, &last, 4);
+}
+
+// Eight values below 0x10000 in 32-bit lanes (a surrogate value gets its 3-byte form):
+// their UTF-8 forms written at `dest`, and nothing after them. Answers their bytes.
+OVIX_TARGET_AVX2 unsigned EncodeBelow10000(__m256i values, uint8_t* dest) {
+    const __m256i six = _mm256_set1_epi32(0x3F);
+    const __m256i trail = _mm256_set1_epi32(0x80);
+    __m256i two = _mm256_cmpgt_epi32(values, _mm256_set1_epi32(0x7F));
+    __m256i three = _mm256_cmpgt_epi32(values, _mm256_set1_epi32(0x7FF));
+    __m256i last = _mm256_or_si256(_mm256_and_si256(values, six), trail);
+    __m256i middle = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(values, 6), six), trail);
+    __m256i of2 =
+        _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(values, 6), _mm256_set1_epi32(0xC0)),
+                        _mm256_slli_epi32(last, 8));
+    __m256i of3 =
+        _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(values, 12), _mm256_set1_epi32(0xE0)),
+                        _mm256_or_si256(_mm256_slli_epi32(middle, 8), _mm256_slli_epi32(last, 16)));
+    __m256i bytes = _mm256_blendv_epi8(values, of2, two);
+    bytes = _mm256_blendv_epi8(bytes, of3, three);
+    auto above7F = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(two)));
+    auto above7FF = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(three)));
+    unsigned low = (above7F & 0xF) | (above7FF & 0xF) << 4;
+    unsigned high = above7F >> 4 | (above7FF >> 4) << 4;
+    __m256i order = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfFour.shuffle[low]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfFour.shuffle[high])), 1);
+    __m256i gathered = _mm256_shuffle_epi8(bytes, order);
+    unsigned first = kGatherOfFour.length[low];
+    unsigned second = kGatherOfFour.length[high];
+    StoreFirstFew(dest, _mm256_castsi256_si128(gathered), first);
+    StoreFirstFew(dest + first, _mm256_extracti128_si256(gathered, 1), second);
+    return first + second;
+}
+
+// Sixteen values from 0x800 up that are no surrogates: 48 bytes, three for each, in four
+// pieces of 12 from fixed places in the lanes. Each piece but the last is stored whole
+// and the next one covers its last 4 bytes; the last goes out as 8 bytes and 4.
+OVIX_TARGET_AVX2 void EncodeThreeByteForms(__m256i units, uint8_t* dest) {
+    const __m256i six = _mm256_set1_epi32(0x3F);
+    const __m256i trail = _mm256_set1_epi32(0x80);
+    const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                            0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    for (int half = 0; half < 2; ++half) {
+        __m256i values = _mm256_cvtepu16_epi32(half == 0 ? _mm256_castsi256_si128(units)
+                                                         : _mm256_extracti128_si256(units, 1));
+        __m256i last = _mm256_or_si256(_mm256_and_si256(values, six), trail);
+        __m256i middle =
+            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(values, 6), six), trail);
+        __m256i bytes = _mm256_or_si256(
+            _mm256_or_si256(_mm256_srli_epi32(values, 12), _mm256_set1_epi32(0xE0)),
+            _mm256_or_si256(_mm256_slli_epi32(middle, 8), _mm256_slli_epi32(last, 16)));
+        __m256i pieces = _mm256_shuffle_epi8(bytes, gather);
+        uint8_t* at = dest + 24 * half;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(pieces));
+        __m128i second = _mm256_extracti128_si256(pieces, 1);
+        if (half == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 12), second);
+        } else {
+            StoreFirst(at + 12, second, 12);
+        }
+    }
+}
+
+// Blocks of ASCII go 32 units at a time; others 16, when they hold no surrogate: those
+// below 0x800 by squeezing out zeros, the rest in two groups of eight through the
+// gathering table. A surrogate ends the run before its block.
 OVIX_TARGET_AVX2 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8_t* dest,
                                     size_t room, size_t* written) {
     size_t i = 0, w = 0;
     const __m256i notAscii = _mm256_set1_epi16(static_cast<short>(0xFF80));
     const __m256i notShort = _mm256_set1_epi16(static_cast<short>(0xF800));
-    while (length - i >= kBlock && room - w >= kBlock) {
+    // Surrogates are the values that land below -0x8000 + 0x800 when 0x5800 is taken
+    // from them, read as signed.
+    const __m256i surrogateShift = _mm256_set1_epi16(0x5800);
+    const __m256i surrogateTop = _mm256_set1_epi16(static_cast<short>(-0x8000 + 0x800));
+    while (length - i >= kBlock && room - w >= 2 * kBlock) {
         __m256i a = Load(source + i), b = Load(source + i + 16);
         if (_mm256_testz_si256(_mm256_or_si256(a, b), notAscii)) {
             Store(dest + w, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
@@ -204,8 +322,23 @@ OVIX_TARGET_AVX2 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8
             w += kBlock;
             continue;
         }
-        if (!_mm256_testz_si256(a, notShort)) break;
-        w += EncodeBelow800(a, dest + w);
+        if (_mm256_testz_si256(a, notShort)) {
+            w += EncodeBelow800(a, dest + w);
+            i += 16;
+            continue;
+        }
+        __m256i shifted = _mm256_sub_epi16(a, surrogateShift);
+        if (_mm256_movemask_epi8(_mm256_cmpgt_epi16(surrogateTop, shifted)) != 0) break;
+        // All from 0x800 up: no unit has its top five bits clear.
+        __m256i short16 = _mm256_cmpeq_epi16(_mm256_and_si256(a, notShort), _mm256_setzero_si256());
+        if (_mm256_testz_si256(short16, short16)) {
+            EncodeThreeByteForms(a, dest + w);
+            w += 48;
+            i += 16;
+            continue;
+        }
+        w += EncodeBelow10000(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(a)), dest + w);
+        w += EncodeBelow10000(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(a, 1)), dest + w);
         i += 16;
     }
     *written += w;
@@ -231,56 +364,263 @@ OVIX_TARGET_AVX2 size_t Latin1ToUTF8(const uint8_t* source, size_t length, uint8
     return i;
 }
 
-// The 32 values are loaded before the 32 bytes go out at or before their first value,
-// so converting in place never overwrites a value not yet read.
+// Blocks of 32 ASCII values go whole; otherwise eight values below 0x10000 (surrogate
+// values included, which have 3-byte forms like any other) go through the gathering
+// table. The values are loaded before their bytes go out, at most three for each value
+// and never past the next value to read, so converting in place never overwrites a
+// value not yet read.
 OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8_t* dest,
                                     size_t room, size_t* written) {
-    size_t i = 0;
+    size_t i = 0, w = 0;
     const __m256i high = _mm256_set1_epi32(static_cast<int>(0xFFFFFF80));
+    const __m256i beyond = _mm256_set1_epi32(static_cast<int>(0xFFFF0000));
+    const __m256i notShort = _mm256_set1_epi32(static_cast<int>(0xFFFFF800));
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    while (length - i >= kBlock && room - i >= kBlock) {
+    while (length - i >= kBlock && room - w >= kBlock) {
         __m256i a = Load(source + i), b = Load(source + i + 8);
         __m256i c = Load(source + i + 16), d = Load(source + i + 24);
         __m256i all = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
-        if (!_mm256_testz_si256(all, high)) break;
-        __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d));
-        Store(dest + i, _mm256_permutevar8x32_epi32(bytes, order));
-        i += kBlock;
+        if (_mm256_testz_si256(all, high)) {
+            __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d));
+            Store(dest + w, _mm256_permutevar8x32_epi32(bytes, order));
+            i += kBlock;
+            w += kBlock;
+            continue;
+        }
+        __m256i firstSixteen = _mm256_or_si256(a, b);
+        if (_mm256_testz_si256(firstSixteen, notShort)) {
+            // Sixteen values below 0x800, packed to 16-bit lanes in order.
+            __m256i units = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+            w += EncodeBelow800(units, dest + w);
+            i += 16;
+            continue;
+        }
+        if (!_mm256_testz_si256(a, beyond)) break;
+        w += EncodeBelow10000(a, dest + w);
+        i += 8;
     }
-    *written += i;
+    *written += w;
     return i;
 }
 
-OVIX_TARGET_AVX2 size_t UTF8ToUTF16(const uint8_t* source, size_t length, uint16_t* dest,
-                                    size_t room, size_t* written) {
-    size_t i = 0;
-    while (length - i >= kBlock && room - i >= kBlock) {
-        __m256i bytes = Load(source + i);
-        if (_mm256_movemask_epi8(bytes) != 0) break;
-        Store(dest + i, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
-        Store(dest + i + 16, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
-        i += kBlock;
+// Eight 16-bit values; the pattern tells which to keep, both bytes of each.
+constexpr Gather kGatherOfWords = MakeGather(
+    8, 2, [](unsigned pattern, unsigned lane) { return (pattern >> lane & 1) != 0 ? 2u : 0u; });
+
+// Up to 16 characters of one to three bytes from 16 bytes that begin one, each value made
+// in a 16-bit lane as though a character began there and the lanes that do gathered to
+// the front of each half. Overlong forms and surrogates decode as the plain code reads
+// them. Taken up to the first 4-byte lead or fault (as the AVX-512 blocks cut for it) or
+// the first character that runs past the 16 bytes.
+struct ShortBlock {
+    __m128i low, high;  // the gathered values of each half
+    unsigned lowCount, highCount;
+    size_t bytes;
+    bool damaged;
+};
+
+OVIX_TARGET_AVX2 ShortBlock DecodeShort(const uint8_t* p) {
+    __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+    // As signed bytes, trail bytes lie below -64 and leads of 2, 3 and 4 or more bytes
+    // from -64, -32 and -16.
+    auto mask = [](__m128i m) { return static_cast<uint64_t>(_mm_movemask_epi8(m)); };
+    uint64_t trail = mask(_mm_cmpgt_epi8(_mm_set1_epi8(-64), b0));
+    uint64_t ascii = mask(_mm_cmpgt_epi8(b0, _mm_set1_epi8(-1)));
+    uint64_t lead3 = mask(_mm_cmpgt_epi8(b0, _mm_set1_epi8(-33))) & ~ascii;
+    uint64_t lead4 = mask(_mm_cmpgt_epi8(b0, _mm_set1_epi8(-17))) & ~ascii;
+    lead3 &= ~lead4;
+    uint64_t lead2 = ~(trail | ascii | lead3 | lead4) & 0xFFFF;
+    uint64_t nonTrail = ~trail & 0xFFFF;
+    uint64_t expected = (lead2 | lead3) << 1 | lead3 << 2;
+    uint64_t bad = ((expected ^ trail) & 0xFFFF) | lead4;
+    uint64_t runsPast = (lead2 & 0x8000) | (lead3 & 0xC000);
+    ShortBlock block;
+    unsigned stop = 16;
+    block.damaged = false;
+    if (bad != 0) {
+        stop = static_cast<unsigned>(CutBefore(bad, expected, nonTrail));
+        block.damaged = true;
     }
-    *written += i;
-    return i;
+    runsPast &= LowBits(stop);
+    if (runsPast != 0) {
+        stop = static_cast<unsigned>(__builtin_ctzll(runsPast));
+        block.damaged = false;
+    }
+    block.bytes = stop;
+    uint64_t starts = nonTrail & LowBits(stop);
+
+    __m256i w0 = _mm256_cvtepu8_epi16(b0);
+    __m256i t1 = _mm256_and_si256(_mm256_cvtepu8_epi16(b1), _mm256_set1_epi16(0x3F));
+    __m256i t2 = _mm256_and_si256(_mm256_cvtepu8_epi16(b2), _mm256_set1_epi16(0x3F));
+    __m256i two =
+        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(w0, _mm256_set1_epi16(0x1F)), 6), t1);
+    // The 16-bit shift keeps just the lead's low 4 bits.
+    __m256i three =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(w0, 12), _mm256_slli_epi16(t1, 6)), t2);
+    __m256i is2 = _mm256_cmpgt_epi16(w0, _mm256_set1_epi16(0xBF));
+    __m256i is3 = _mm256_cmpgt_epi16(w0, _mm256_set1_epi16(0xDF));
+    __m256i values = _mm256_blendv_epi8(w0, two, is2);
+    values = _mm256_blendv_epi8(values, three, is3);
+    unsigned low = static_cast<unsigned>(starts & 0xFF), high = static_cast<unsigned>(starts >> 8);
+    __m256i order = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfWords.shuffle[low]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfWords.shuffle[high])), 1);
+    __m256i gathered = _mm256_shuffle_epi8(values, order);
+    block.low = _mm256_castsi256_si128(gathered);
+    block.high = _mm256_extracti128_si256(gathered, 1);
+    block.lowCount = static_cast<unsigned>(__builtin_popcount(low));
+    block.highCount = static_cast<unsigned>(__builtin_popcount(high));
+    return block;
 }
 
-OVIX_TARGET_AVX2 size_t UTF8ToUTF32(const uint8_t* source, size_t length, uint32_t* dest,
-                                    size_t room, size_t* written) {
-    size_t i = 0;
-    while (length - i >= kBlock && room - i >= kBlock) {
-        __m256i bytes = Load(source + i);
-        if (_mm256_movemask_epi8(bytes) != 0) break;
-        __m128i low = _mm256_castsi256_si128(bytes), high = _mm256_extracti128_si256(bytes, 1);
-        Store(dest + i, _mm256_cvtepu8_epi32(low));
-        Store(dest + i + 8, _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)));
-        Store(dest + i + 16, _mm256_cvtepu8_epi32(high));
-        Store(dest + i + 24, _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)));
-        i += kBlock;
+// The first `count` 16-bit units of a lane and nothing after them.
+OVIX_TARGET_AVX2 void StoreUnits16(uint16_t* dest, __m128i units, unsigned count) {
+    auto* bytes = reinterpret_cast<uint8_t*>(dest);
+    if (count >= 2) {
+        StoreFirstFew(bytes, units, 2 * count);
+    } else if (count == 1) {
+        auto unit = static_cast<uint16_t>(_mm_cvtsi128_si32(units));
+        std::memcpy(bytes, &unit, 2);
     }
-    *written += i;
-    return i;
 }
+
+// The first `count` values of a lane of 16-bit ones, as 32-bit units, and nothing more.
+OVIX_TARGET_AVX2 void StoreUnits32(uint32_t* dest, __m128i units, unsigned count) {
+    __m256i wide = _mm256_cvtepu16_epi32(units);
+    __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)),
+                                      _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dest), keep, wide);
+}
+
+// Blocks of 32 ASCII bytes go whole, others 16 bytes at a time through DecodeShort;
+// each writes at most 32 units. A 4-byte form or a fault ends the run before it.
+// Sixteen 3-byte characters at the front of 64 readable bytes, the whole of CJK text
+// between its line ends: a lead E0-EF at every third byte of the first 48 and trail
+// bytes between. Their values (overlong forms and surrogates as the plain code reads
+// them) in 16-bit lanes, in order, made from fixed places: each four characters' 12
+// bytes are shuffled into 32-bit lanes, last byte lowest.
+OVIX_TARGET_AVX2 bool ThreeByteRun(const uint8_t* p, __m256i* values) {
+    constexpr uint64_t kLeads = 0x249249249249;  // every third of 48 bits
+    constexpr uint64_t kFirst48 = 0xFFFFFFFFFFFF;
+    __m256i a = Load(p), b = Load(p + 32);
+    const __m256i top4 = _mm256_set1_epi8(static_cast<char>(0xF0));
+    const __m256i top2 = _mm256_set1_epi8(static_cast<char>(0xC0));
+    auto both = [](uint32_t low, uint32_t high) { return uint64_t{low} | uint64_t{high} << 32; };
+    uint64_t lead =
+        both(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                 _mm256_and_si256(a, top4), _mm256_set1_epi8(static_cast<char>(0xE0))))),
+             static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                 _mm256_and_si256(b, top4), _mm256_set1_epi8(static_cast<char>(0xE0))))));
+    uint64_t trail =
+        both(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                 _mm256_and_si256(a, top2), _mm256_set1_epi8(static_cast<char>(0x80))))),
+             static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                 _mm256_and_si256(b, top2), _mm256_set1_epi8(static_cast<char>(0x80))))));
+    if ((lead & kFirst48) != kLeads || (trail & kFirst48) != (~kLeads & kFirst48)) return false;
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2,
+                                           1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    __m256i groups[2];
+    for (int half = 0; half < 2; ++half) {
+        const uint8_t* at = p + 24 * half;
+        __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 12)), 1);
+        __m256i lanes = _mm256_shuffle_epi8(bytes, order);
+        __m256i last = _mm256_and_si256(lanes, _mm256_set1_epi32(0x3F));
+        __m256i middle = _mm256_and_si256(_mm256_srli_epi32(lanes, 2), _mm256_set1_epi32(0xFC0));
+        __m256i first = _mm256_and_si256(_mm256_srli_epi32(lanes, 4), _mm256_set1_epi32(0xF000));
+        groups[half] = _mm256_or_si256(_mm256_or_si256(first, middle), last);
+    }
+    // Packing keeps 128-bit lanes apart: groups 0, 2, 1, 3 until the quarters are put back.
+    *values = _mm256_permute4x64_epi64(_mm256_packus_epi32(groups[0], groups[1]), 0xD8);
+    return true;
+}
+
+OVIX_TARGET_AVX2 void WriteSixteen(__m256i values, uint16_t* dest) {
+    Store(dest, values);
+}
+
+OVIX_TARGET_AVX2 void WriteSixteen(__m256i values, uint32_t* dest) {
+    Store(dest, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(values)));
+    Store(dest + 8, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(values, 1)));
+}
+
+#define OVIX_AVX2_DECODE(Name, Unit, StoreUnits)                                                \
+    OVIX_TARGET_AVX2 size_t Name(const uint8_t* source, size_t length, Unit* dest, size_t room, \
+                                 size_t* written) {                                             \
+        size_t i = 0, w = 0;                                                                    \
+        while (length - i >= kBlock && room - w >= kBlock) {                                    \
+            __m256i bytes = Load(source + i);                                                   \
+            if (_mm256_movemask_epi8(bytes) == 0) {                                             \
+                WidenAscii(bytes, dest + w);                                                    \
+                i += kBlock;                                                                    \
+                w += kBlock;                                                                    \
+                continue;                                                                       \
+            }                                                                                   \
+            __m256i sixteen;                                                                    \
+            if (length - i >= 2 * kBlock && ThreeByteRun(source + i, &sixteen)) {               \
+                WriteSixteen(sixteen, dest + w);                                                \
+                i += 48;                                                                        \
+                w += 16;                                                                        \
+                continue;                                                                       \
+            }                                                                                   \
+            ShortBlock block = DecodeShort(source + i);                                         \
+            StoreUnits(dest + w, block.low, block.lowCount);                                    \
+            StoreUnits(dest + w + block.lowCount, block.high, block.highCount);                 \
+            w += block.lowCount + block.highCount;                                              \
+            i += block.bytes;                                                                   \
+            if (block.damaged || block.bytes == 0) break;                                       \
+        }                                                                                       \
+        *written += w;                                                                          \
+        return i;                                                                               \
+    }
+
+OVIX_TARGET_AVX2 void WidenAscii(__m256i bytes, uint16_t* dest) {
+    Store(dest, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
+    Store(dest + 16, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
+}
+
+OVIX_TARGET_AVX2 void WidenAscii(__m256i bytes, uint32_t* dest) {
+    __m128i low = _mm256_castsi256_si128(bytes), high = _mm256_extracti128_si256(bytes, 1);
+    Store(dest, _mm256_cvtepu8_epi32(low));
+    Store(dest + 8, _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)));
+    Store(dest + 16, _mm256_cvtepu8_epi32(high));
+    Store(dest + 24, _mm256_cvtepu8_epi32(_mm_srli_si128(high, 8)));
+}
+
+// The first `count` values of a lane of 16-bit ones as Latin-1 bytes, those above 0xFF
+// as 0xBF, and nothing more.
+OVIX_TARGET_AVX2 void StoreUnits8(uint8_t* dest, __m128i units, unsigned count) {
+    __m128i above = _mm_cmpgt_epi16(units, _mm_set1_epi16(0xFF));
+    // Values from 0x8000 up read as negative: above 0xFF as well.
+    above = _mm_or_si128(above, _mm_cmplt_epi16(units, _mm_setzero_si128()));
+    __m128i latin1 = _mm_blendv_epi8(units, _mm_set1_epi16(0xBF), above);
+    __m128i bytes = _mm_packus_epi16(latin1, latin1);
+    if (count >= 4) {
+        StoreFirstFew(dest, bytes, count);
+        return;
+    }
+    uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+    for (unsigned k = 0; k < count; ++k) dest[k] = static_cast<uint8_t>(four >> (8 * k));
+}
+
+OVIX_TARGET_AVX2 void WriteSixteen(__m256i values, uint8_t* dest) {
+    StoreUnits8(dest, _mm256_castsi256_si128(values), 8);
+    StoreUnits8(dest + 8, _mm256_extracti128_si256(values, 1), 8);
+}
+
+OVIX_TARGET_AVX2 void WidenAscii(__m256i bytes, uint8_t* dest) {
+    Store(dest, bytes);
+}
+
+OVIX_AVX2_DECODE(UTF8ToLatin1, uint8_t, StoreUnits8)
+OVIX_AVX2_DECODE(UTF8ToUTF16, uint16_t, StoreUnits16)
+OVIX_AVX2_DECODE(UTF8ToUTF32, uint32_t, StoreUnits32)
+
+#undef OVIX_AVX2_DECODE
 
 }  // namespace
 }  // namespace avx2
@@ -291,10 +631,6 @@ OVIX_TARGET_AVX2 size_t UTF8ToUTF32(const uint8_t* source, size_t length, uint32
 // 4-byte forms, surrogates and damage end a kernel's run at the character before them.
 namespace avx512 {
 namespace {
-
-constexpr uint64_t LowBits(unsigned count) {
-    return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-}
 
 // A UTF-8 block is taken at a fixed stride, so that the next block's loads need not wait
 // for this one's result: each lane computes the value of a character beginning there,
@@ -309,14 +645,6 @@ struct DecodedBlock {
     size_t cut;       // when not whole: where the plain code takes over
     bool whole;
 };
-
-// A missing trail byte cuts before the lead that wanted it; any other fault cuts at
-// itself, every character before it being complete.
-constexpr size_t CutBefore(uint64_t bad, uint64_t expected, uint64_t nonTrail) {
-    unsigned first = static_cast<unsigned>(__builtin_ctzll(bad));
-    if ((expected >> first & 1) == 0) return first;
-    return static_cast<size_t>(63 - __builtin_clzll(nonTrail & LowBits(first)));
-}
 
 // `expected` and `actual` mark trail bytes over the block and the bytes after it.
 inline void Judge(DecodedBlock& block, unsigned size, uint64_t expected, uint64_t actual,
@@ -372,7 +700,32 @@ OVIX_TARGET_AVX512 DecodedBlock DecodeNarrow(const uint8_t* p, uint32_t carry) {
     return block;
 }
 
-// Values above 0x10FFFF come out as U+FFFD.
+// The values of characters whose first four bytes stand in the columns of 32-bit lanes:
+// `lead` marks the lanes that begin a form of two bytes or more, `lead34` of three or
+// more, `lead4` of four. Values above 0x10FFFF come out as U+FFFD.
+OVIX_TARGET_AVX512 __m512i ValuesOfColumns(__m512i w0, __m512i b1, __m512i b2, __m512i b3,
+                                           __mmask16 lead, __mmask16 lead34, __mmask16 lead4) {
+    const __m512i six = _mm512_set1_epi32(0x3F);
+    __m512i t1 = _mm512_and_si512(b1, six);
+    __m512i t2 = _mm512_and_si512(b2, six);
+    __m512i t3 = _mm512_and_si512(b3, six);
+    __m512i two =
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x1F)), 6), t1);
+    __m512i three = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x0F)), 12),
+                        _mm512_slli_epi32(t1, 6)),
+        t2);
+    __m512i four = _mm512_or_si512(
+        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x07)), 18),
+                        _mm512_slli_epi32(t1, 12)),
+        _mm512_or_si512(_mm512_slli_epi32(t2, 6), t3));
+    four = _mm512_mask_mov_epi32(four, _mm512_cmpgt_epu32_mask(four, _mm512_set1_epi32(0x10FFFF)),
+                                 _mm512_set1_epi32(0xFFFD));
+    __m512i values = _mm512_mask_mov_epi32(w0, lead & ~lead34, two);
+    values = _mm512_mask_mov_epi32(values, lead34 & ~lead4, three);
+    return _mm512_mask_mov_epi32(values, lead4, four);
+}
+
 OVIX_TARGET_AVX512 DecodedBlock DecodeWide(const uint8_t* p, uint32_t carry) {
     __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
@@ -391,26 +744,9 @@ OVIX_TARGET_AVX512 DecodedBlock DecodeWide(const uint8_t* p, uint32_t carry) {
     uint64_t actual = uint64_t{trail} | uint64_t{static_cast<uint16_t>(trailAhead >> 13)} << 16;
     Judge(block, kWideBlock, expected, actual, invalid, static_cast<uint16_t>(~trail));
 
-    const __m512i six = _mm512_set1_epi32(0x3F);
-    __m512i w0 = _mm512_cvtepu8_epi32(b0);
-    __m512i t1 = _mm512_and_si512(_mm512_cvtepu8_epi32(b1), six);
-    __m512i t2 = _mm512_and_si512(_mm512_cvtepu8_epi32(b2), six);
-    __m512i t3 = _mm512_and_si512(_mm512_cvtepu8_epi32(b3), six);
-    __m512i two =
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x1F)), 6), t1);
-    __m512i three = _mm512_or_si512(
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x0F)), 12),
-                        _mm512_slli_epi32(t1, 6)),
-        t2);
-    __m512i four = _mm512_or_si512(
-        _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(w0, _mm512_set1_epi32(0x07)), 18),
-                        _mm512_slli_epi32(t1, 12)),
-        _mm512_or_si512(_mm512_slli_epi32(t2, 6), t3));
-    four = _mm512_mask_mov_epi32(four, _mm512_cmpgt_epu32_mask(four, _mm512_set1_epi32(0x10FFFF)),
-                                 _mm512_set1_epi32(0xFFFD));
-    __m512i values = _mm512_mask_mov_epi32(w0, lead & ~lead34, two);
-    values = _mm512_mask_mov_epi32(values, lead34 & ~lead4, three);
-    block.values = _mm512_mask_mov_epi32(values, lead4, four);
+    block.values =
+        ValuesOfColumns(_mm512_cvtepu8_epi32(b0), _mm512_cvtepu8_epi32(b1),
+                        _mm512_cvtepu8_epi32(b2), _mm512_cvtepu8_epi32(b3), lead, lead34, lead4);
     return block;
 }
 
@@ -514,6 +850,82 @@ OVIX_TARGET_AVX512 bool HasFourByteLead(const uint8_t* p) {
     return _mm256_cmpge_epu8_mask(bytes, _mm256_set1_epi8(static_cast<char>(0xF0))) != 0;
 }
 
+// Up to 16 characters of one to four bytes from the front of 64 bytes that begin one,
+// for text dense with 4-byte forms: the bytes at each character's start, and those 1, 2
+// and 3 places after it, are compressed into four rows, and each character's value is
+// made in a 32-bit lane from its column. Characters are taken up to the 17th start, the
+// first one that runs past the 64 bytes, or the first fault (as Judge cuts for it).
+struct GatheredBlock {
+    __m512i values;
+    unsigned count;
+    size_t bytes;
+    bool damaged;
+};
+
+alignas(64) constexpr uint8_t kBytePositions[64] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// The bytes at the positions in `at`, in order, widened to 32-bit lanes: 16 at most.
+OVIX_TARGET_AVX512 __m512i Row(__m512i bytes, uint64_t at) {
+    return _mm512_cvtepu8_epi32(_mm512_castsi512_si128(_mm512_maskz_compress_epi8(at, bytes)));
+}
+
+OVIX_TARGET_AVX512 GatheredBlock GatherSixteen(const uint8_t* p) {
+    __m512i bytes = _mm512_loadu_si512(p);
+    const __m512i leadFloor = _mm512_set1_epi8(static_cast<char>(0xC0));
+    uint64_t trail = _mm512_cmplt_epi8_mask(bytes, leadFloor);
+    uint64_t invalid = _mm512_cmpge_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xF8)));
+    uint64_t lead = _mm512_cmpge_epu8_mask(bytes, leadFloor) & ~invalid;
+    uint64_t lead34 =
+        _mm512_cmpge_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xE0))) & ~invalid;
+    uint64_t lead4 =
+        _mm512_cmpge_epu8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xF0))) & ~invalid;
+    uint64_t nonTrail = ~trail;
+
+    unsigned stop = 64;
+    if (__builtin_popcountll(nonTrail) > 16) {
+        __m512i startsAt = _mm512_maskz_compress_epi8(
+            nonTrail, _mm512_load_si512(reinterpret_cast<const void*>(kBytePositions)));
+        stop =
+            static_cast<unsigned>(_mm_cvtsi128_si32(_mm512_extracti32x4_epi32(startsAt, 1)) & 0xFF);
+    }
+    uint64_t expected = lead << 1 | lead34 << 2 | lead4 << 3;
+    // A trail byte missing at the 17th start is a fault of the 16th character.
+    uint64_t before = LowBits(stop);
+    uint64_t through = stop == 64 ? ~uint64_t{0} : LowBits(stop + 1);
+    uint64_t bad =
+        (trail & ~expected & before) | (expected & ~trail & through) | (invalid & before);
+    uint64_t runsPast =
+        (lead & uint64_t{1} << 63) | (lead34 & uint64_t{3} << 62) | (lead4 & uint64_t{7} << 61);
+    GatheredBlock block;
+    block.damaged = false;
+    if (bad != 0) {
+        unsigned cut = static_cast<unsigned>(CutBefore(bad, expected, nonTrail));
+        if (cut < stop) {
+            stop = cut;
+            block.damaged = true;
+        }
+    }
+    runsPast &= LowBits(stop);
+    if (runsPast != 0) {
+        stop = static_cast<unsigned>(__builtin_ctzll(runsPast));
+        block.damaged = false;
+    }
+    uint64_t starts = nonTrail & LowBits(stop);
+    block.count = static_cast<unsigned>(__builtin_popcountll(starts));
+    block.bytes = stop;
+
+    __m512i w0 = Row(bytes, starts);
+    __mmask16 has2 = _mm512_cmpge_epu32_mask(w0, _mm512_set1_epi32(0xC0));
+    __mmask16 has3 = _mm512_cmpge_epu32_mask(w0, _mm512_set1_epi32(0xE0));
+    __mmask16 has4 = _mm512_cmpge_epu32_mask(w0, _mm512_set1_epi32(0xF0));
+    block.values = ValuesOfColumns(w0, Row(bytes, starts << 1), Row(bytes, starts << 2),
+                                   Row(bytes, starts << 3), has2, has3, has4);
+    return block;
+}
+
 // Each block writes at most 64 units, hence the room asked for.
 template <typename Out>
 OVIX_TARGET_AVX512 size_t DecodeRun(const uint8_t* source, size_t length, typename Out::Unit* dest,
@@ -529,6 +941,16 @@ OVIX_TARGET_AVX512 size_t DecodeRun(const uint8_t* source, size_t length, typena
             continue;
         }
         bool wide = Out::kWideBlocks && HasFourByteLead(source + i);
+        if (wide && carry == 0) {
+            GatheredBlock gathered = GatherSixteen(source + i);
+            DecodedBlock block;
+            block.values = gathered.values;
+            block.starts = static_cast<uint32_t>(LowBits(gathered.count));
+            w += Out::Wide(block, dest + w);
+            i += gathered.bytes;
+            if (gathered.damaged || gathered.bytes == 0) break;
+            continue;
+        }
         DecodedBlock block = wide ? DecodeWide(source + i, carry) : DecodeNarrow(source + i, carry);
         w += wide ? Out::Wide(block, dest + w) : Out::Narrow(block, dest + w);
         if (!block.whole) {
@@ -746,7 +1168,7 @@ const TranscodeKernels KernelTables<TranscodeKernels>::sse2 = {
 const TranscodeKernels KernelTables<TranscodeKernels>::avx2 = {
     .asciiBytes = avx2::AsciiBytesToBytes,
     .latin1ToUTF8 = avx2::Latin1ToUTF8,
-    .utf8ToLatin1 = avx2::AsciiBytesToBytes,
+    .utf8ToLatin1 = avx2::UTF8ToLatin1,
     .utf16ToUTF8 = avx2::UTF16ToUTF8,
     .utf32ToUTF8 = avx2::UTF32ToUTF8,
     .utf8ToUTF16 = avx2::UTF8ToUTF16,

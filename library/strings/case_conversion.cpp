@@ -2,8 +2,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "library/chars/tables.h"
 #include "library/codec/utf8_bytes.h"
 #include "library/frame/ovix.h"
+#include "library/kernels/case_map.h"
+#include "library/kernels/level.h"
 #include "library/strings/navigation.h"
 #include "library/strings/walk.h"
 
@@ -15,6 +18,22 @@ using ovix::utf8::Text;
 namespace {
 
 constexpr int32_t kNoRoom = -2;
+
+using ovix::kernels::CaseProgress;
+using ovix::kernels::CaseTarget;
+using ovix::kernels::KernelLevel;
+
+constexpr ovix::kernels::CasePropertyTable kCaseTable = {PropPageIndex, PropPages, PropWords};
+
+// Above the Scalar level, upper- and lowercasing go through the kernels' run, which
+// keeps every character's length and stops at anything else; the plain code below
+// takes the character it stopped at. Title case needs the word starts: plain only.
+bool FastTarget(CaseMode mode, CaseTarget* target) {
+    if (ovix::kernels::ActiveKernelLevel() == KernelLevel::Scalar) return false;
+    if (mode != CASE_LOWER && mode != CASE_UPPER) return false;
+    *target = mode == CASE_UPPER ? CaseTarget::Upper : CaseTarget::Lower;
+    return true;
+}
 
 class CaseMapper {
 public:
@@ -79,7 +98,18 @@ int32_t UTF8ConvertCase(char* s, uint32_t maxChars, char* bufEnd, CaseMode mode)
     // The terminator, found at the first change of length and moved with each one: most
     // replacements keep their length, and none needs the string measured again.
     char* terminator = nullptr;
+    CaseTarget target = CaseTarget::Lower;
+    const bool fast = FastTarget(mode, &target);
     for (uint32_t done = 0; done < maxChars && *p != 0; ++done) {
+        if (fast) {
+            CaseProgress run{reinterpret_cast<uint8_t*>(p), maxChars - done, status};
+            ovix::kernels::ConvertCaseRun(ovix::kernels::ActiveKernelLevel(), kCaseTable, target,
+                                          run);
+            done = maxChars - run.left;
+            p = reinterpret_cast<char*>(run.at);
+            status = run.status;
+            if (done == maxChars || *p == 0) break;
+        }
         CharRead read = ReadChar(s, p, nullptr);
         if (read.kind == Read::kEnd) break;
         if (read.kind == Read::kMalformed) return OVIX_ERROR_RESYNC;

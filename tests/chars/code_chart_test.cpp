@@ -292,6 +292,16 @@ TEST(GetCodeChart, CutsTheLongestNameOfUnicode15) {
     });
 }
 
+// A size that reads as a negative number is no room at all: the name is the empty one.
+TEST(GetCodeChart, SizeAboveTheSignedRangeGivesTheEmptyName) {
+    for (uint32_t size : {0x80000000u, 0xFFFFFFFFu}) {
+        char name[8];
+        std::memset(name, 'x', sizeof name);
+        EXPECT_EQ(GetCodeChart(0x41, nullptr, nullptr, name, size), 0);
+        EXPECT_EQ(std::string(name, sizeof name), std::string("\0xxxxxxx", 8));
+    }
+}
+
 TEST(GetCodeChart, SkipsTheOutputsItIsNotGiven) {
     EXPECT_EQ(GetCodeChart(0x41, nullptr, nullptr, nullptr, 0), 0);
     char whole[OVIX_CODE_CHART_NAME_SIZE];

@@ -19,6 +19,7 @@
 #include "tests/reference/utf16_encode.h"
 #include "tests/reference/utf32_encode.h"
 #include "tests/reference/utf8_encode.h"
+#include "tests/reference/weighted_scripts.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ using Bytes = std::vector<uint8_t>;
 using reference::AppendUTF16;
 using reference::AppendUTF32;
 using reference::AppendUTF8;
+using reference::CodePoints;
 using reference::kNativeOrder;
+using reference::Script;
 
 enum class Op { Latin1ToUTF8, UTF8ToLatin1, UTF16ToUTF8, UTF32ToUTF8, UTF8ToUTF16, UTF8ToUTF32 };
 
@@ -197,16 +200,6 @@ uint32_t AmpleRoom(Op op, uint32_t units) {
 // ---------------------------------------------------------------------------------------
 // Texts
 
-// Code points drawn from ranges, each range with a weight.
-struct Script {
-    const char* name;
-    struct Range {
-        uint32_t first, last;
-        unsigned weight;
-    };
-    std::vector<Range> ranges;
-};
-
 const Script kScripts[] = {
     {"ascii", {{0x20, 0x7E, 20}, {0x00, 0x1F, 1}, {0x7F, 0x7F, 1}}},
     {"latin", {{0x20, 0x7E, 6}, {0x80, 0xFF, 3}}},
@@ -227,28 +220,7 @@ const Script kScripts[] = {
 };
 
 const Script& ScriptNamed(const std::string& name) {
-    for (const Script& script : kScripts) {
-        if (script.name == name) return script;
-    }
-    return kScripts[0];
-}
-
-std::vector<uint32_t> CodePoints(const Script& script, size_t count, unsigned seed) {
-    std::mt19937 random(seed);
-    unsigned total = 0;
-    for (const auto& range : script.ranges) total += range.weight;
-    std::vector<uint32_t> points;
-    for (size_t i = 0; i < count; ++i) {
-        unsigned pick = random() % total;
-        for (const auto& range : script.ranges) {
-            if (pick < range.weight) {
-                points.push_back(range.first + random() % (range.last - range.first + 1));
-                break;
-            }
-            pick -= range.weight;
-        }
-    }
-    return points;
+    return reference::ScriptNamed(kScripts, name);
 }
 
 // The source of an operation for a list of code points: Latin-1 takes the low bytes.

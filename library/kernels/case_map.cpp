@@ -1,0 +1,134 @@
+// Case conversion that keeps lengths: a character at a time through the property table,
+// with a level's ASCII runs taken in blocks.
+#include "library/kernels/case_map.h"
+
+#include "library/chars/case_word.h"
+#include "library/codec/utf8_bytes.h"
+
+namespace ovix::kernels {
+
+namespace {
+
+using ovix::utf8::IsTrail;
+
+// A well-formed character of 2 to 4 bytes at `p`, whose first byte is not ASCII: its
+// code point and length, or length 0. A byte is read only after the one before it has
+// proved a trail byte, so nothing past a terminator is read.
+struct Decoded {
+    uint32_t value;
+    uint32_t length;
+};
+
+inline Decoded DecodeWellFormed(const uint8_t* p) {
+    const uint32_t lead = p[0];
+    if (lead < 0xC2 || lead > 0xF4 || !IsTrail(p[1])) return {0, 0};
+    const uint32_t t1 = p[1] & 0x3Fu;
+    if (lead < 0xE0) return {(lead & 0x1Fu) << 6 | t1, 2};
+    if (!IsTrail(p[2])) return {0, 0};
+    const uint32_t t2 = p[2] & 0x3Fu;
+    if (lead < 0xF0) {
+        uint32_t value = (lead & 0x0Fu) << 12 | t1 << 6 | t2;
+        bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+        return value < 0x800 || surrogate ? Decoded{0, 0} : Decoded{value, 3};
+    }
+    if (!IsTrail(p[3])) return {0, 0};
+    uint32_t value = (lead & 0x07u) << 18 | t1 << 12 | t2 << 6 | (p[3] & 0x3Fu);
+    return value < 0x10000 || value > 0x10FFFF ? Decoded{0, 0} : Decoded{value, 4};
+}
+
+// Writes the form of `value`, `length` bytes long, over the old one.
+inline void Encode(uint8_t* p, uint32_t value, uint32_t length) {
+    switch (length) {
+        case 2:
+            p[0] = static_cast<uint8_t>(0xC0 | value >> 6);
+            p[1] = static_cast<uint8_t>(0x80 | (value & 0x3F));
+            break;
+        case 3:
+            p[0] = static_cast<uint8_t>(0xE0 | value >> 12);
+            p[1] = static_cast<uint8_t>(0x80 | (value >> 6 & 0x3F));
+            p[2] = static_cast<uint8_t>(0x80 | (value & 0x3F));
+            break;
+        default:
+            p[0] = static_cast<uint8_t>(0xF0 | value >> 18);
+            p[1] = static_cast<uint8_t>(0x80 | (value >> 12 & 0x3F));
+            p[2] = static_cast<uint8_t>(0x80 | (value >> 6 & 0x3F));
+            p[3] = static_cast<uint8_t>(0x80 | (value & 0x3F));
+            break;
+    }
+}
+
+inline uint32_t WordOf(const CasePropertyTable& table, uint32_t cp) {
+    return table.words[table.pages[table.pageIndex[cp >> 8]][cp & 0xFF]];
+}
+
+inline uint32_t Partner(const CasePropertyTable& table, CaseTarget target, uint32_t cp) {
+    const uint32_t word = WordOf(table, cp);
+    const auto value = static_cast<int32_t>(cp);
+    return static_cast<uint32_t>(target == CaseTarget::Upper ? UpperFromWord(value, word)
+                                                             : LowerFromWord(value, word));
+}
+
+}  // namespace
+
+void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarget target,
+                    CaseProgress& progress) {
+    const CaseMapKernels& kernels = KernelsFor<CaseMapKernels>(level);
+    auto asciiRun = kernels.asciiRun;
+    auto caselessRun = kernels.caselessRun;
+    uint8_t* p = progress.at;
+    uint32_t left = progress.left;
+    int32_t status = progress.status;
+    while (left > 0) {
+        const uint8_t lead = *p;
+        if (lead < 0x80) {
+            if (lead == 0) break;
+            if (asciiRun != nullptr) {
+                bool changed = false;
+                size_t taken = asciiRun(p, left, target, &changed);
+                p += taken;
+                left -= static_cast<uint32_t>(taken);
+                if (changed) status = 1;
+                continue;
+            }
+            const uint32_t partner = Partner(table, target, lead);
+            if (partner != lead) {
+                if (partner >= 0x80) break;
+                *p = static_cast<uint8_t>(partner);
+                status = 1;
+            }
+            ++p;
+            --left;
+            continue;
+        }
+        if (caselessRun != nullptr && CaselessLead(lead)) {
+            uint32_t characters = 0;
+            size_t taken = caselessRun(p, left, &characters);
+            if (taken != 0) {
+                p += taken;
+                left -= characters;
+                continue;
+            }
+        }
+        const Decoded read = DecodeWellFormed(p);
+        if (read.length == 0) break;
+        const uint32_t partner = Partner(table, target, read.value);
+        if (partner != read.value) {
+            if (ovix::utf8::EncodedLength(partner) != read.length) break;
+            Encode(p, partner, read.length);
+            status = static_cast<int32_t>(read.length);
+        }
+        p += read.length;
+        --left;
+    }
+    progress.at = p;
+    progress.left = left;
+    progress.status = status;
+}
+
+// The Scalar level reads every character's partner from the table, ASCII included.
+const CaseMapKernels KernelTables<CaseMapKernels>::plain = {
+    .asciiRun = nullptr,
+    .caselessRun = nullptr,
+};
+
+}  // namespace ovix::kernels

@@ -1,0 +1,73 @@
+// Upper- and lowercasing of UTF-8 text in place, the part of it that keeps every
+// character's length: the string operation's plain code takes each character this part
+// refuses, and this part goes on after it. At the Scalar level it converts a character
+// at a time through the property table; the vector levels take runs of ASCII in blocks.
+#ifndef OVIX_KERNELS_CASE_MAP_H
+#define OVIX_KERNELS_CASE_MAP_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "library/kernels/level.h"
+
+namespace ovix::kernels {
+
+// The property table in the layout tools/tablegen writes (library/chars/tables.h): a
+// page number per 256 code points, pages of word numbers, the words. The library hands
+// over its own; nothing here knows the sizes.
+struct CasePropertyTable {
+    const uint8_t* pageIndex;
+    const uint8_t (*pages)[256];
+    const uint32_t* words;
+};
+
+enum class CaseTarget { Lower, Upper };
+
+// A conversion under way: the next byte, how many characters it may still take, and
+// its status so far (0, or the length of the new form of the last character changed).
+struct CaseProgress {
+    uint8_t* at;
+    uint32_t left;
+    int32_t status;
+};
+
+// Converts characters from `progress.at` while each is a well-formed UTF-8 character
+// (shortest form, no surrogate, at most U+10FFFF) whose simple case partner has a form
+// of the same length, and `progress.left` lasts. It stops at the first zero byte, at the
+// first byte that does not begin such a character (a partner of another length, damage,
+// an overlong form) with `at` on that byte, or when `left` reaches 0. Only bytes that
+// change are written; `status` becomes the new form's length after each change.
+void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarget target,
+                    CaseProgress& progress);
+
+struct CaseMapKernels {
+    // From `at`, which holds ASCII: converts the letters of the ASCII bytes before the
+    // first zero byte or other byte, at most `limit` of them, and answers how many bytes
+    // it took (at least 1 when `limit` is not 0), setting `*changed` when a letter
+    // changed. It may read ahead of what it takes, never into another page; it writes
+    // no byte at or past the string's terminator. Null at the Scalar level.
+    size_t (*asciiRun)(uint8_t* at, size_t limit, CaseTarget target, bool* changed);
+    // From `at`, which begins a character: the bytes of the well-formed characters of
+    // scripts without case that follow (ASCII other than letters and zero, U+05C0 to
+    // U+07FF, U+3000 to U+9FFF, U+B000 to U+CFFF, U+E000 to U+EFFF), at most `limit` of
+    // them, which none of the conversions changes; `*characters` gets their number.
+    // Reads as asciiRun does. Null where the table takes them one at a time.
+    size_t (*caselessRun)(const uint8_t* at, size_t limit, uint32_t* characters);
+};
+
+// The first bytes of the characters above ASCII that caselessRun takes: 2-byte forms from
+// U+05C0 (D7-DF) and 3-byte forms of whole 4096s without case (E3-E9, EB, EC, EE). Leads
+// whose forms may be overlong (E0) or surrogates (ED) are not among them.
+constexpr bool CaselessLead(uint8_t lead) {
+    return (lead >= 0xD7 && lead <= 0xDF) || (lead >= 0xE3 && lead <= 0xE9) || lead == 0xEB ||
+           lead == 0xEC || lead == 0xEE;
+}
+
+template <>
+struct KernelTables<CaseMapKernels> {
+    static const CaseMapKernels plain, sse2, avx2, avx512;
+};
+
+}  // namespace ovix::kernels
+
+#endif
