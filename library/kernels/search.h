@@ -1,0 +1,55 @@
+// Finding where a match may begin, at each kernel level; the Scalar level is the plain
+// loop and the reference for the others. A search goes through the places a filter
+// lets pass and compares its needle at each with the plain comparison, so the filter
+// may let through more places than match, never fewer.
+#ifndef OVIX_KERNELS_SEARCH_H
+#define OVIX_KERNELS_SEARCH_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "library/kernels/level.h"
+
+namespace ovix::kernels {
+
+// The bytes a match can begin with. A place passes when its byte is one of `first`
+// (and, where `second` is not 0, the byte after it is that `second`), or when it holds
+// a lead byte that can begin an overlong form or one above U+10FFFF (C0, C1, E0, F0,
+// F4-F7), which decode to values that other bytes encode. When `distance` is not 0, a
+// place that passed by `first` must also hold one of `far` that many bytes on, unless
+// a byte from the place up to there is not ASCII: the test holds for needles whose
+// first `distance` + 1 bytes are ASCII, which a match in ASCII text repeats byte for
+// byte.
+struct SearchFilter {
+    static constexpr int kMaxFirst = 4;
+    static constexpr size_t kMaxDistance = 63;
+    uint8_t first[kMaxFirst];
+    uint8_t second[kMaxFirst];
+    int firstCount;
+    size_t distance;
+    uint8_t far[2];
+};
+
+// Whether the filter lets a match begin at p, which is not the terminator; reads no
+// byte past a zero.
+bool FilterPasses(const SearchFilter& filter, const uint8_t* p);
+
+// The first place from p, below `end`, that holds a zero byte or that the filter lets
+// pass; `end` when there is none. The text at p is zero-terminated; the vector levels
+// read whole blocks, never past the page that holds its terminator.
+const uint8_t* FindCandidate(KernelLevel level, const uint8_t* p, const uint8_t* end,
+                             const SearchFilter& filter);
+
+struct SearchKernels {
+    const uint8_t* (*findCandidate)(const uint8_t* p, const uint8_t* end,
+                                    const SearchFilter& filter);
+};
+
+template <>
+struct KernelTables<SearchKernels> {
+    static const SearchKernels plain, sse2, avx2, avx512;
+};
+
+}  // namespace ovix::kernels
+
+#endif
