@@ -9,6 +9,31 @@ bool OddLead(uint8_t c) {
     return c == 0xC0 || c == 0xC1 || c == 0xE0 || c == 0xF0 || (c >= 0xF4 && c <= 0xF7);
 }
 
+// p is no zero byte.
+bool BeginsOneOf(const uint8_t* p, const uint8_t* first, const uint8_t* second, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (*p == first[i] && (second[i] == 0 || p[1] == second[i])) return true;
+    }
+    return false;
+}
+
+bool FarPasses(const SearchFilter& filter, const uint8_t* p) {
+    for (size_t i = 0; i <= filter.distance; ++i) {
+        // Up to a zero, or past a byte that is not ASCII, the far byte tells nothing.
+        if (p[i] == 0 || p[i] >= 0x80) return true;
+    }
+    return p[filter.distance] == filter.far[0] || p[filter.distance] == filter.far[1];
+}
+
+bool NextPasses(const SearchFilter& filter, const uint8_t* p) {
+    for (size_t i = 1; i <= filter.nextDistance; ++i) {
+        if (p[i] == 0) return true;
+    }
+    const uint8_t* next = p + filter.nextDistance;
+    if ((*next & 0xC0) == 0x80 || OddLead(*next)) return true;
+    return BeginsOneOf(next, filter.nextFirst, filter.nextSecond, filter.nextCount);
+}
+
 const uint8_t* FindPlain(const uint8_t* p, const uint8_t* end, const SearchFilter& filter) {
     for (; p < end; ++p) {
         if (*p == 0 || FilterPasses(filter, p)) return p;
@@ -20,16 +45,9 @@ const uint8_t* FindPlain(const uint8_t* p, const uint8_t* end, const SearchFilte
 
 bool FilterPasses(const SearchFilter& filter, const uint8_t* p) {
     if (OddLead(*p)) return true;
-    bool first = false;
-    for (int i = 0; i < filter.firstCount && !first; ++i) {
-        first = *p == filter.first[i] && (filter.second[i] == 0 || p[1] == filter.second[i]);
-    }
-    if (!first || filter.distance == 0) return first;
-    for (size_t i = 0; i <= filter.distance; ++i) {
-        // Up to a zero, or past a byte that is not ASCII, the far byte tells nothing.
-        if (p[i] == 0 || p[i] >= 0x80) return true;
-    }
-    return p[filter.distance] == filter.far[0] || p[filter.distance] == filter.far[1];
+    if (!BeginsOneOf(p, filter.first, filter.second, filter.firstCount)) return false;
+    if (filter.distance != 0 && !FarPasses(filter, p)) return false;
+    return filter.nextDistance == 0 || NextPasses(filter, p);
 }
 
 const SearchKernels KernelTables<SearchKernels>::plain = {

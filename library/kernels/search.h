@@ -12,22 +12,32 @@
 
 namespace ovix::kernels {
 
-// The bytes a match can begin with. A place passes when its byte is one of `first`
-// (and, where `second` is not 0, the byte after it is that `second`), or when it holds
-// a lead byte that can begin an overlong form or one above U+10FFFF (C0, C1, E0, F0,
-// F4-F7), which decode to values that other bytes encode. When `distance` is not 0, a
-// place that passed by `first` must also hold one of `far` that many bytes on, unless
-// a byte from the place up to there is not ASCII: the test holds for needles whose
-// first `distance` + 1 bytes are ASCII, which a match in ASCII text repeats byte for
-// byte.
+// The bytes a match can begin with. A place passes when it holds a lead byte that can
+// begin an overlong form or one above U+10FFFF (C0, C1, E0, F0, F4-F7), which decode to
+// values that other bytes encode, or when its bytes begin one of the first characters:
+// its byte is one of `first`, and where `second` is not 0 the byte after it is that
+// `second`. Such a place must pass two more tests where they are set:
+//  - When `distance` is not 0, it holds one of `far` that many bytes on, unless a byte
+//    from the place up to there is a zero or not ASCII: the test holds for needles whose
+//    first `distance` + 1 bytes are ASCII, which a match in ASCII text repeats byte for
+//    byte.
+//  - When `nextDistance` is not 0, the bytes that many on begin one of the next
+//    characters (`nextFirst`, `nextSecond` as above), unless a byte up to there is a
+//    zero or the byte there is a trail byte or one of the lead bytes above: where the
+//    first character was whole and in its shortest form, the next one begins there.
 struct SearchFilter {
     static constexpr int kMaxFirst = 4;
     static constexpr size_t kMaxDistance = 63;
+    static constexpr size_t kMaxNextDistance = 4;
     uint8_t first[kMaxFirst];
     uint8_t second[kMaxFirst];
     int firstCount;
     size_t distance;
     uint8_t far[2];
+    size_t nextDistance;
+    uint8_t nextFirst[kMaxFirst];
+    uint8_t nextSecond[kMaxFirst];
+    int nextCount;
 };
 
 // Whether the filter lets a match begin at p, which is not the terminator; reads no

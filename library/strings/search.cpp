@@ -37,19 +37,40 @@ struct Needle {
     SearchFilter filter;
 };
 
-bool AddFirst(SearchFilter& filter, CodePoint c) {
+// Adds the character's first two bytes (one for ASCII) to a filter's list.
+bool AddBeginning(uint8_t* firsts, uint8_t* seconds, int* count, CodePoint c) {
     char encoded[4];
     const uint32_t unit = static_cast<uint32_t>(c);
     UTF32ToUTF8(&unit, 1, encoded, 4, nullptr);
     uint8_t lead = static_cast<uint8_t>(encoded[0]);
     uint8_t second = c < 0x80 ? 0 : static_cast<uint8_t>(encoded[1]);
-    for (int i = 0; i < filter.firstCount; ++i) {
-        if (filter.first[i] == lead && filter.second[i] == second) return true;
+    for (int i = 0; i < *count; ++i) {
+        if (firsts[i] == lead && seconds[i] == second) return true;
     }
-    if (filter.firstCount == SearchFilter::kMaxFirst) return false;
-    filter.first[filter.firstCount] = lead;
-    filter.second[filter.firstCount] = second;
-    ++filter.firstCount;
+    if (*count == SearchFilter::kMaxFirst) return false;
+    firsts[*count] = lead;
+    seconds[*count] = second;
+    ++*count;
+    return true;
+}
+
+// The beginnings of c and, without case, of every character that matches it; *shortest
+// becomes the length of the shortest of them.
+bool AddCharacter(uint8_t* firsts, uint8_t* seconds, int* count, CodePoint c, bool ignoreCase,
+                  uint32_t* shortest) {
+    CodePoint partners[SearchFilter::kMaxFirst];
+    size_t partnerCount = 1;
+    partners[0] = c;
+    if (ignoreCase) {
+        partnerCount = CasePartners(c, Fold::kUpper, partners, SearchFilter::kMaxFirst);
+        if (partnerCount > SearchFilter::kMaxFirst) return false;
+    }
+    *shortest = 4;
+    for (size_t i = 0; i < partnerCount; ++i) {
+        if (!AddBeginning(firsts, seconds, count, partners[i])) return false;
+        uint32_t length = ovix::utf8::EncodedLength(partners[i]);
+        if (length < *shortest) *shortest = length;
+    }
     return true;
 }
 
@@ -73,17 +94,28 @@ bool PlanNeedle(const uint8_t* bytes, uint32_t count, bool ignoreCase, Needle* n
     SearchFilter& filter = needle->filter;
     filter = SearchFilter{};
     CodePoint first = 0;
-    const uint8_t* next;
-    ReadWholeChar(bytes, nullptr, &first, &next);
-    CodePoint partners[SearchFilter::kMaxFirst];
-    size_t partnerCount = 1;
-    partners[0] = first;
-    if (ignoreCase) {
-        partnerCount = CasePartners(first, Fold::kUpper, partners, SearchFilter::kMaxFirst);
-        if (partnerCount > SearchFilter::kMaxFirst) return false;
+    const uint8_t* second = bytes;
+    ReadWholeChar(bytes, nullptr, &first, &second);
+    uint32_t shortest;
+    if (!AddCharacter(filter.first, filter.second, &filter.firstCount, first, ignoreCase,
+                      &shortest)) {
+        return false;
     }
-    for (size_t i = 0; i < partnerCount; ++i) {
-        if (!AddFirst(filter, partners[i])) return false;
+    // The next character where the first is not ASCII, or is followed by a character
+    // that is not: a filter on one character alone lets through too many places in text
+    // of one script. A shorter case partner of the first would put it elsewhere.
+    CodePoint next = 0;
+    const uint8_t* after;
+    uint32_t unused;
+    if (*second != 0 && (first >= 0x80 || *second >= 0x80) &&
+        shortest == static_cast<uint32_t>(second - bytes) &&
+        ReadWholeChar(second, nullptr, &next, &after)) {
+        filter.nextDistance = static_cast<size_t>(second - bytes);
+        if (!AddCharacter(filter.nextFirst, filter.nextSecond, &filter.nextCount, next,
+                          ignoreCase, &unused)) {
+            filter.nextDistance = 0;
+            filter.nextCount = 0;
+        }
     }
     size_t ascii = 0;
     while (ascii < needle->length && bytes[ascii] < 0x80) ++ascii;

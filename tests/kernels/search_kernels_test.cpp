@@ -50,6 +50,14 @@ SearchFilter Filter(std::mt19937& random) {
     filter.distance = kDistances[random() % std::size(kDistances)];
     filter.far[0] = random() % 2 ? 'b' : 'x';
     filter.far[1] = random() % 2 ? 'B' : ' ';
+    if (random() % 2 == 0) {
+        filter.nextDistance = 1 + random() % SearchFilter::kMaxNextDistance;
+        filter.nextCount = 1 + static_cast<int>(random() % SearchFilter::kMaxFirst);
+        for (int i = 0; i < filter.nextCount; ++i) {
+            filter.nextFirst[i] = kFirst[random() % std::size(kFirst)];
+            filter.nextSecond[i] = kSecond[random() % std::size(kSecond)];
+        }
+    }
     return filter;
 }
 
@@ -73,6 +81,33 @@ TEST(SearchKernels, PlainFilterOnFixtures) {
         {"\xD0\xBB", true},     {"\xD0\x9B", false},   {"\xC1\x81xx", true},
         {"\xE0\x81\x81", true}, {"\xF0\x80\x81", true}, {"\xF5", true},
         {"\xC3\xA9", false},    {"bac", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FilterPasses(filter, reinterpret_cast<const uint8_t*>(c.text)), c.passes)
+            << c.text;
+    }
+}
+
+// The next character's test: it passes where the bytes there begin it, or where they
+// cannot tell (a trail byte, a lead of another form, a zero before them).
+TEST(SearchKernels, PlainNextCharacterOnFixtures) {
+    SearchFilter filter{};
+    filter.first[0] = 0xD0;
+    filter.second[0] = 0xBB;
+    filter.firstCount = 1;
+    filter.nextDistance = 2;
+    filter.nextFirst[0] = 0xD0;
+    filter.nextSecond[0] = 0xBE;
+    filter.nextFirst[1] = 'o';
+    filter.nextCount = 2;
+    struct Case {
+        const char* text;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"\xD0\xBB\xD0\xBE", true}, {"\xD0\xBBo", true},        {"\xD0\xBB\xD0\xBF", false},
+        {"\xD0\xBBx", false},       {"\xD0\xBB\x80", true},      {"\xD0\xBB\xC1\x81", true},
+        {"\xD0\xBB", true},         {"\xD0\x9Bo", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FilterPasses(filter, reinterpret_cast<const uint8_t*>(c.text)), c.passes)

@@ -193,6 +193,9 @@ TEST(FastPaths, SearchFindsMatchesThatDifferInTheirBytes) {
         {"\xC3\xA9" "b", run + "\xC3\xA9\x80" "b", 0, 80},   // a stray trail resynchronises
         {"\xD0\xBB\xD0\xBB", run + "\xD0\x9B\xD0\xBB", 1, 80},
         {"abcdefghij", run + "abcdefghiJ", 1, 80},
+        // A case partner shorter than the needle's first character moves the next one.
+        {"\xC5\xBF" "ab", run + "Sab", 1, 80},
+        {"\xC4\xB1\xD0\xBB", run + "i\xD0\xBB", 1, 80},
         {"abcdefghij", run + "abcdefghiJ", 0, -1},
     };
     for (const Case& c : cases) {
