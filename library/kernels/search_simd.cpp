@@ -162,8 +162,9 @@ OVIX_ZERO_ALIGNED(ZeroAlignedAvx512, OVIX_TARGET_AVX512, ZeroAvx512)
 
 // A block is read while its reads are safe: inside the page of its first place, or with
 // no zero before that page ends (then the text goes on into the next page). A block with
-// no first byte, no zero and no byte of 0xC0 or above has no candidate; a block with a
-// zero anywhere in its reach goes to the plain loop, which stops reading at the zero.
+// no zero, no first character and no lead byte of another form has no candidate; a block
+// with a zero anywhere in its reach goes to the plain loop, which stops reading at the
+// zero.
 #define OVIX_FIND_CANDIDATE(Name, Target, Vector, Set1, Eq, Zero, AtLeastC0, MaskedEq,           \
                             NotAscii, ZeroAligned)                                               \
     Target __attribute__((no_sanitize_address)) const uint8_t* Name(                             \
@@ -190,23 +191,27 @@ OVIX_ZERO_ALIGNED(ZeroAlignedAvx512, OVIX_TARGET_AVX512, ZeroAvx512)
                     return KernelTables<SearchKernels>::plain.findCandidate(p, end, filter);     \
                 }                                                                                \
             }                                                                                    \
-            uint64_t leads = 0;                                                                  \
-            for (int i = 0; i < filter.firstCount; ++i) leads |= Eq(p, first[i]);               \
-            if ((leads | Zero(p) | AtLeastC0(p)) == 0) continue;                                 \
-            const uint8_t* stop = end - p > 64 ? p + 64 : end;                                   \
-            if ((Zero(p) | Zero(p + reach - 64)) != 0) {                                         \
-                const uint8_t* found =                                                           \
-                    KernelTables<SearchKernels>::plain.findCandidate(p, stop, filter);           \
-                if (found < stop) return found;                                                  \
-                continue;                                                                        \
+            /* Long texts come from memory: ask for them well ahead. */                         \
+            __builtin_prefetch(p + 1024);                                                        \
+            uint64_t zero = Zero(p);                                                             \
+            uint64_t odd = 0;                                                                    \
+            if (AtLeastC0(p) != 0) {                                                             \
+                odd = MaskedEq(p, 0xFE, 0xC0) | MaskedEq(p, 0xEF, 0xE0) |                        \
+                      MaskedEq(p, 0xFC, 0xF4);                                                   \
             }                                                                                    \
-            uint64_t odd = MaskedEq(p, 0xFE, 0xC0) | MaskedEq(p, 0xEF, 0xE0) |                   \
-                           MaskedEq(p, 0xFC, 0xF4);                                              \
             uint64_t begins = 0;                                                                 \
             for (int i = 0; i < filter.firstCount; ++i) {                                        \
                 uint64_t here = Eq(p, first[i]);                                                 \
                 if (filter.second[i] != 0) here &= Eq(p + 1, second[i]);                         \
                 begins |= here;                                                                  \
+            }                                                                                    \
+            if ((zero | odd | begins) == 0) continue;                                            \
+            const uint8_t* stop = end - p > 64 ? p + 64 : end;                                   \
+            if ((zero | Zero(p + reach - 64)) != 0) {                                            \
+                const uint8_t* found =                                                           \
+                    KernelTables<SearchKernels>::plain.findCandidate(p, stop, filter);           \
+                if (found < stop) return found;                                                  \
+                continue;                                                                        \
             }                                                                                    \
             if (begins != 0 && filter.distance != 0) {                                           \
                 const uint8_t* q = p + filter.distance;                                          \
