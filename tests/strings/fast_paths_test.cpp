@@ -223,3 +223,78 @@ TEST(FastPaths, ColumnsAgreeWithThePlainProcedure) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pattern with each ASCII letter and digit of its literal runs written as a pair \x,
+// which compares as the character itself: the matcher then compares those runs one
+// pair at a time, never a block at a time. Members of sets and the element after # stay
+// as they are, since a backslash means more there.
+std::string Escaped(const std::string& pattern) {
+    std::string out;
+    int brackets = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '\\') {
+            out += c;
+            if (i + 1 < pattern.size()) out += pattern[++i];
+            continue;
+        }
+        if (c == '[') ++brackets;
+        if (c == ']') --brackets;
+        bool afterHash = i > 0 && pattern[i - 1] == '#';
+        if (brackets == 0 && !afterHash && std::isalnum(static_cast<unsigned char>(c))) {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string PatternText(std::mt19937& random) {
+    static const char* const kTokens[] = {
+        "a", "b", "ab", "abc", "A", "B", "x", "report", "REPORT", "-", ".", ".txt", "*", "?",
+        "#?", "#a", "(", ")", "|", "~", "%", "[a-c]", "[ab]", "\\*", "\xC4\xB1", "\xE2\x84\xAA",
+        "\xD0\xBB", "\xC3", "\x80",
+    };
+    std::string pattern;
+    size_t tokens = random() % 8;
+    for (size_t i = 0; i < tokens; ++i) pattern += kTokens[random() % std::size(kTokens)];
+    return pattern;
+}
+
+std::string StringText(std::mt19937& random) {
+    static const char* const kPieces[] = {
+        "a", "b", "c", "A", "B", "x", "report", "Report", "-1234", ".txt", ".TXT", "i", "I",
+        "k", "K", "\xC4\xB1", "\xE2\x84\xAA", "\xD0\xBB", "\xD0\x9B", "\xC3", "\x80",
+    };
+    std::string text;
+    size_t pieces = random() % 10;
+    for (size_t i = 0; i < pieces; ++i) text += kPieces[random() % std::size(kPieces)];
+    return text;
+}
+
+TEST(FastPaths, PatternRunsMatchAsTheirEscapedPairs) {
+    std::mt19937 random(54);
+    size_t matched = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string pattern = PatternText(random);
+        std::string text = StringText(random);
+        std::string escaped = Escaped(pattern);
+        Placed s(text);
+        Placed p(pattern);
+        Placed e(escaped);
+        for (uint32_t nocase : {0u, 1u}) {
+            const char* fast = UTF8MatchPattern(s.get(), p.get(), nocase);
+            ASSERT_EQ(fast, UTF8MatchPattern(s.get(), e.get(), nocase))
+                << "string " << text << " pattern " << pattern << " as " << escaped << " nocase "
+                << nocase;
+            matched += fast != nullptr;
+        }
+    }
+    // Both outcomes occur often enough for the comparison to mean something.
+    EXPECT_GT(matched, 2000u);
+    EXPECT_LT(matched, 38000u);
+}
+
+}  // namespace
