@@ -122,6 +122,9 @@ bool IsOneOf(CodePoint c, const AsciiSet& set) {
     return (set.bits[u >> 6] >> (u & 63) & 1) != 0;
 }
 
+// Literal runs shorter than this are compared by a loop here rather than by the kernel.
+constexpr size_t kShortRun = 16;
+
 constexpr AsciiSet kRunTerminators = MakeSet("*([~!|%#?])");
 constexpr AsciiSet kSetTerminators = MakeSet(",][|()~!*#?");
 
@@ -240,6 +243,14 @@ private:
 bool Matcher::CountLiteralRun(const char* p, LiteralRun* run) {
     run->count = 0;
     for (;;) {
+        // ASCII other than a terminator or a backslash is one character of the run.
+        auto byte = static_cast<uint8_t>(*p);
+        if (byte != 0 && byte != '\\' && ovix::utf8::IsSingle(byte) &&
+            !IsOneOf(byte, kRunTerminators)) {
+            ++run->count;
+            ++p;
+            continue;
+        }
         Char c;
         if (!ReadPattern(p, &c)) return false;
         if (c.value == kEnd || IsOneOf(c.value, kRunTerminators)) break;
@@ -267,10 +278,21 @@ Outcome Matcher::MatchLiteralRun(const LiteralRun& run) {
     if (runBytes == run.count) {
         const auto* s = reinterpret_cast<const uint8_t*>(string_);
         const auto* p = reinterpret_cast<const uint8_t*>(pattern_);
-        bool plainRun = std::memchr(p, '\\', runBytes) == nullptr &&
-                        ovix::kernels::AsciiRun(level_, p, p + runBytes, runBytes) == runBytes;
+        bool plainRun = true;
+        for (size_t i = 0; i < runBytes && plainRun; ++i) {
+            plainRun = p[i] != '\\' && ovix::utf8::IsSingle(p[i]);
+        }
         if (plainRun) {
-            size_t same = ovix::kernels::SameAsciiPrefix(level_, s, p, runBytes, nocase_);
+            // Short runs, the usual ones, are not worth a call.
+            size_t same = 0;
+            if (runBytes >= kShortRun) {
+                same = ovix::kernels::SameAsciiPrefix(level_, s, p, runBytes, nocase_);
+            } else {
+                while (same < runBytes && s[same] != 0 && ovix::utf8::IsSingle(s[same]) &&
+                       Lower(s[same]) == Lower(p[same])) {
+                    ++same;
+                }
+            }
             if (same == runBytes) {
                 pattern_ = run.end;
                 string_ += runBytes;

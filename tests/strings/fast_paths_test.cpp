@@ -255,7 +255,7 @@ std::string PatternText(std::mt19937& random) {
     static const char* const kTokens[] = {
         "a", "b", "ab", "abc", "A", "B", "x", "report", "REPORT", "-", ".", ".txt", "*", "?",
         "#?", "#a", "(", ")", "|", "~", "%", "[a-c]", "[ab]", "\\*", "\xC4\xB1", "\xE2\x84\xAA",
-        "\xD0\xBB", "\xC3", "\x80",
+        "\xD0\xBB", "\xC3", "\x80", "abcdefghijklmnopqrstuvwxyz0123456789",
     };
     std::string pattern;
     size_t tokens = random() % 8;
@@ -267,6 +267,7 @@ std::string StringText(std::mt19937& random) {
     static const char* const kPieces[] = {
         "a", "b", "c", "A", "B", "x", "report", "Report", "-1234", ".txt", ".TXT", "i", "I",
         "k", "K", "\xC4\xB1", "\xE2\x84\xAA", "\xD0\xBB", "\xD0\x9B", "\xC3", "\x80",
+        "abcdefghijklmnopqrstuvwxyz0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYz0123456789",
     };
     std::string text;
     size_t pieces = random() % 10;
