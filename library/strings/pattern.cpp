@@ -188,6 +188,28 @@ private:
         return out->value != '\\' || ReadPattern(out->next, out);
     }
 
+    // A run of ASCII without a backslash: each byte is one character.
+    bool IsPlainAscii(const uint8_t* p, const LiteralRun& run) const {
+        if (static_cast<size_t>(run.end - reinterpret_cast<const char*>(p)) != run.count) {
+            return false;
+        }
+        for (size_t i = 0; i < run.count; ++i) {
+            if (p[i] == '\\' || !ovix::utf8::IsSingle(p[i])) return false;
+        }
+        return true;
+    }
+    // Leading bytes of s that are ASCII, not zero, and equal to the run's (without case
+    // when asked); the kernel takes long runs.
+    size_t SameAsciiCount(const uint8_t* s, const uint8_t* run, size_t count) const {
+        if (count >= kShortRun) return ovix::kernels::SameAsciiPrefix(level_, s, run, count, nocase_);
+        size_t same = 0;
+        while (same < count && s[same] != 0 && ovix::utf8::IsSingle(s[same]) &&
+               Lower(s[same]) == Lower(run[same])) {
+            ++same;
+        }
+        return same;
+    }
+
     bool Positive() const { return sense_ == Sense::kPositive; }
     // Whether the last element came out as the sense asks.
     bool AsAsked() const { return matched_ == Positive(); }
@@ -271,37 +293,21 @@ bool Matcher::CountLiteralRun(const char* p, LiteralRun* run) {
 // run. The pattern moves past the run once the string was read, whatever the outcome.
 Outcome Matcher::MatchLiteralRun(const LiteralRun& run) {
     if (run.count == 0 || *string_ == 0) return Outcome::kUndecided;
-    // A run of ASCII without a backslash, against ASCII: equal pairs a block at a time.
-    // Where the string then ends, or holds other ASCII, the run did not match; anything
-    // else the loop below compares.
-    auto runBytes = static_cast<size_t>(run.end - pattern_);
-    if (runBytes == run.count) {
+    // A run of ASCII without a backslash, against ASCII: equal pairs at once. Where the
+    // string then ends, or holds other ASCII, the run did not match; anything else the
+    // loop below compares.
+    const auto* runBytes = reinterpret_cast<const uint8_t*>(pattern_);
+    if (IsPlainAscii(runBytes, run)) {
         const auto* s = reinterpret_cast<const uint8_t*>(string_);
-        const auto* p = reinterpret_cast<const uint8_t*>(pattern_);
-        bool plainRun = true;
-        for (size_t i = 0; i < runBytes && plainRun; ++i) {
-            plainRun = p[i] != '\\' && ovix::utf8::IsSingle(p[i]);
+        size_t same = SameAsciiCount(s, runBytes, run.count);
+        if (same == run.count) {
+            pattern_ = run.end;
+            string_ += run.count;
+            return Outcome::kMatched;
         }
-        if (plainRun) {
-            // Short runs, the usual ones, are not worth a call.
-            size_t same = 0;
-            if (runBytes >= kShortRun) {
-                same = ovix::kernels::SameAsciiPrefix(level_, s, p, runBytes, nocase_);
-            } else {
-                while (same < runBytes && s[same] != 0 && ovix::utf8::IsSingle(s[same]) &&
-                       Lower(s[same]) == Lower(p[same])) {
-                    ++same;
-                }
-            }
-            if (same == runBytes) {
-                pattern_ = run.end;
-                string_ += runBytes;
-                return Outcome::kMatched;
-            }
-            if (ovix::utf8::IsSingle(s[same])) {
-                pattern_ = run.end;
-                return Outcome::kMismatched;
-            }
+        if (ovix::utf8::IsSingle(s[same])) {
+            pattern_ = run.end;
+            return Outcome::kMismatched;
         }
     }
     const char* s = string_;
@@ -341,11 +347,34 @@ bool Matcher::FindLiteralRun() {
     Char first;
     if (!ReadEscaped(pattern_, &first)) return false;
     const CodePoint wanted = Lower(first.value);
+    const auto* runBytes = reinterpret_cast<const uint8_t*>(pattern_);
+    const bool plainRun = IsPlainAscii(runBytes, run);
     for (const char* start = string_;;) {
         auto byte = static_cast<uint8_t>(*start);
-        if (byte != 0 && ovix::utf8::IsSingle(byte) && Lower(byte) != wanted) {
-            ++start;
-            continue;
+        if (byte != 0 && ovix::utf8::IsSingle(byte)) {
+            if (Lower(byte) != wanted) {
+                ++start;
+                continue;
+            }
+            if (plainRun) {
+                // ASCII against the run's ASCII, pair by pair as below: the string
+                // ending first ends the search, other ASCII moves on to the next start.
+                const auto* s = reinterpret_cast<const uint8_t*>(start);
+                size_t same = SameAsciiCount(s, runBytes, run.count);
+                if (same == run.count) {
+                    string_ = start + run.count;
+                    pattern_ = run.end;
+                    return true;
+                }
+                if (s[same] == 0) {
+                    pattern_ = run.end;
+                    return false;
+                }
+                if (ovix::utf8::IsSingle(s[same])) {
+                    ++start;
+                    continue;
+                }
+            }
         }
         const char* end;
         switch (SearchedRunAt(start, run, &end)) {
