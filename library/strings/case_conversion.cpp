@@ -4,6 +4,7 @@
 
 #include "library/codec/utf8_bytes.h"
 #include "library/frame/ovix.h"
+#include "library/kernels/compare.h"
 #include "library/strings/navigation.h"
 #include "library/strings/walk.h"
 
@@ -15,6 +16,10 @@ using ovix::utf8::Text;
 namespace {
 
 constexpr int32_t kNoRoom = -2;
+
+// ASCII counted here before the block counter is asked: text of other scripts has short
+// runs of it between words.
+constexpr size_t kInlineAscii = 16;
 
 class CaseMapper {
 public:
@@ -53,16 +58,38 @@ Counts CountText(const char* s, const char* end) {
     Counts counts;
     counts.start = Text(SkipLeadingTrailBytes(Bytes(s), Bytes(end)));
     const char* p = counts.start;
+    const ovix::kernels::KernelLevel level = ovix::kernels::ActiveKernelLevel();
     for (;;) {
-        CharRead read = ReadChar(s, p, end);
-        if (read.kind == Read::kMalformed) {
-            counts.malformed = true;
-            break;
+        // ASCII is a column each, a block at a time once a run is long enough to pay for
+        // the call; a whole character is read in place; anything else ReadChar reads.
+        size_t ascii = 0;
+        auto inText = [&](const char* at) { return end != nullptr ? at < end : true; };
+        while (ascii < kInlineAscii && inText(p + ascii) && *(p + ascii) != 0 &&
+               ovix::utf8::IsSingle(static_cast<uint8_t>(p[ascii]))) {
+            ++ascii;
         }
-        p = read.next;
-        if (read.kind == Read::kEnd) break;
+        if (ascii == kInlineAscii) {
+            ascii += ovix::kernels::AsciiRun(level, Bytes(p + ascii), Bytes(end), SIZE_MAX);
+        }
+        counts.characters += static_cast<uint32_t>(ascii);
+        counts.columns += static_cast<uint32_t>(ascii);
+        p += ascii;
+        CodePoint value;
+        const uint8_t* next;
+        if (inText(p) && ReadWholeChar(Bytes(p), Bytes(end), &value, &next)) {
+            p = Text(next);
+        } else {
+            CharRead read = ReadChar(s, p, end);
+            if (read.kind == Read::kMalformed) {
+                counts.malformed = true;
+                break;
+            }
+            p = read.next;
+            if (read.kind == Read::kEnd) break;
+            value = read.value;
+        }
         ++counts.characters;
-        if (!IsNonSpacing(read.value)) ++counts.columns;
+        if (!IsNonSpacing(value)) ++counts.columns;
     }
     counts.stop = p;
     return counts;

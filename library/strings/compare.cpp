@@ -35,8 +35,9 @@ int32_t Compare(const char* a, const char* b, bool limited, uint32_t maxChars, b
     for (uint32_t matched = 0;;) {
         // Pairs of equal ASCII characters, a block at a time: each would match here and
         // leave both strings going, except that the last may end one or both, or reach
-        // the limit.
-        if (IsSingle(static_cast<uint8_t>(*pa)) && IsSingle(static_cast<uint8_t>(*pb))) {
+        // the limit. A lone ASCII pair, as between words of other scripts, is read below.
+        if (IsSingle(static_cast<uint8_t>(pa[0])) && IsSingle(static_cast<uint8_t>(pb[0])) &&
+            IsSingle(static_cast<uint8_t>(pa[1])) && IsSingle(static_cast<uint8_t>(pb[1]))) {
             size_t room = limited ? maxChars - matched : SIZE_MAX;
             size_t same =
                 ovix::kernels::SameAsciiPrefix(level, Bytes(pa), Bytes(pb), room, foldCase);

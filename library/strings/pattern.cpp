@@ -263,28 +263,29 @@ private:
 };
 
 bool Matcher::CountLiteralRun(const char* p, LiteralRun* run) {
-    run->count = 0;
+    size_t count = 0;
     for (;;) {
         // ASCII other than a terminator or a backslash is one character of the run.
         auto byte = static_cast<uint8_t>(*p);
         if (byte != 0 && byte != '\\' && ovix::utf8::IsSingle(byte) &&
             !IsOneOf(byte, kRunTerminators)) {
-            ++run->count;
+            ++count;
             ++p;
             continue;
         }
         Char c;
         if (!ReadPattern(p, &c)) return false;
         if (c.value == kEnd || IsOneOf(c.value, kRunTerminators)) break;
-        ++run->count;
+        ++count;
         p = c.next;
         if (c.value == '\\') {
             if (!ReadPattern(p, &c)) return false;
             if (c.value == kEnd) break;
-            ++run->count;
+            ++count;
             p = c.next;
         }
     }
+    run->count = count;
     run->end = p;
     return true;
 }
