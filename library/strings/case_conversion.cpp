@@ -59,23 +59,28 @@ Counts CountText(const char* s, const char* end) {
     counts.start = Text(SkipLeadingTrailBytes(Bytes(s), Bytes(end)));
     const char* p = counts.start;
     const ovix::kernels::KernelLevel level = ovix::kernels::ActiveKernelLevel();
+    auto inText = [end](const char* at) { return end == nullptr || at < end; };
     for (;;) {
-        // ASCII is a column each, a block at a time once a run is long enough to pay for
-        // the call; a whole character is read in place; anything else ReadChar reads.
-        size_t ascii = 0;
-        auto inText = [&](const char* at) { return end != nullptr ? at < end : true; };
-        while (ascii < kInlineAscii && inText(p + ascii) && *(p + ascii) != 0 &&
-               ovix::utf8::IsSingle(static_cast<uint8_t>(p[ascii]))) {
-            ++ascii;
-        }
-        if (ascii == kInlineAscii) {
-            ascii += ovix::kernels::AsciiRun(level, Bytes(p + ascii), Bytes(end), SIZE_MAX);
-        }
-        counts.characters += static_cast<uint32_t>(ascii);
-        counts.columns += static_cast<uint32_t>(ascii);
-        p += ascii;
         CodePoint value;
         const uint8_t* next;
+        auto byte = static_cast<uint8_t>(*p);
+        if (byte != 0 && ovix::utf8::IsSingle(byte) && inText(p)) {
+            // ASCII is a column each, a block at a time once a run is long enough to pay
+            // for the call.
+            size_t ascii = 1;
+            while (ascii < kInlineAscii && inText(p + ascii) && p[ascii] != 0 &&
+                   ovix::utf8::IsSingle(static_cast<uint8_t>(p[ascii]))) {
+                ++ascii;
+            }
+            if (ascii == kInlineAscii) {
+                ascii += ovix::kernels::AsciiRun(level, Bytes(p + ascii), Bytes(end), SIZE_MAX);
+            }
+            counts.characters += static_cast<uint32_t>(ascii);
+            counts.columns += static_cast<uint32_t>(ascii);
+            p += ascii;
+            continue;
+        }
+        // A whole character is read in place; anything else ReadChar reads.
         if (inText(p) && ReadWholeChar(Bytes(p), Bytes(end), &value, &next)) {
             p = Text(next);
         } else {

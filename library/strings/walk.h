@@ -29,6 +29,13 @@ inline const char* MoveForward(const char* at) {
 // anything else, which ReadChar must take.
 inline bool ReadWholeChar(const uint8_t* p, const uint8_t* end, CodePoint* value,
                           const uint8_t** next) {
+    // Two bytes, the form of most alphabets, without the general loop.
+    if (p[0] >= 0xC0 && p[0] < 0xE0 && (end == nullptr || end - p >= 2) &&
+        ovix::utf8::IsTrail(p[1])) {
+        *value = static_cast<CodePoint>((p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu));
+        *next = p + 2;
+        return true;
+    }
     if (*p == 0 || ovix::utf8::IsTrail(*p)) return false;
     *next = ovix::utf8::DecodeStrict(p, end, value);
     return *value >= 0;
