@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/frame/ovix.h"
+#include "tests/strings/escaped_pattern.h"
 #include "tests/strings/plain_strings.h"
 #include "tests/strings/strings_test_support.h"
 
@@ -226,31 +227,6 @@ TEST(FastPaths, ColumnsAgreeWithThePlainProcedure) {
 
 namespace {
 
-// The pattern with each ASCII letter and digit of its literal runs written as a pair \x,
-// which compares as the character itself: the matcher then compares those runs one
-// pair at a time, never a block at a time. Members of sets and the element after # stay
-// as they are, since a backslash means more there.
-std::string Escaped(const std::string& pattern) {
-    std::string out;
-    int brackets = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        char c = pattern[i];
-        if (c == '\\') {
-            out += c;
-            if (i + 1 < pattern.size()) out += pattern[++i];
-            continue;
-        }
-        if (c == '[') ++brackets;
-        if (c == ']') --brackets;
-        bool afterHash = i > 0 && pattern[i - 1] == '#';
-        if (brackets == 0 && !afterHash && std::isalnum(static_cast<unsigned char>(c))) {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
-
 std::string PatternText(std::mt19937& random) {
     static const char* const kTokens[] = {
         "a", "b", "ab", "abc", "A", "B", "x", "report", "REPORT", "-", ".", ".txt", "*", "?",
@@ -281,7 +257,7 @@ TEST(FastPaths, PatternRunsMatchAsTheirEscapedPairs) {
     for (int round = 0; round < 20000; ++round) {
         std::string pattern = PatternText(random);
         std::string text = StringText(random);
-        std::string escaped = Escaped(pattern);
+        std::string escaped = EscapedRuns(pattern);
         Placed s(text);
         Placed p(pattern);
         Placed e(escaped);
