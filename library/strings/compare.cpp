@@ -1,10 +1,11 @@
 // The four comparisons, one procedure: with or without a limit, with or without case.
+#include "library/kernels/compare.h"
+
 #include <cstddef>
 
 #include "library/chars/properties.h"
 #include "library/codec/utf8_bytes.h"
 #include "library/frame/ovix.h"
-#include "library/kernels/compare.h"
 #include "library/strings/navigation.h"
 #include "library/strings/walk.h"
 

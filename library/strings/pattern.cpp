@@ -201,7 +201,8 @@ private:
     // Leading bytes of s that are ASCII, not zero, and equal to the run's (without case
     // when asked); the kernel takes long runs.
     size_t SameAsciiCount(const uint8_t* s, const uint8_t* run, size_t count) const {
-        if (count >= kShortRun) return ovix::kernels::SameAsciiPrefix(level_, s, run, count, nocase_);
+        if (count >= kShortRun)
+            return ovix::kernels::SameAsciiPrefix(level_, s, run, count, nocase_);
         size_t same = 0;
         while (same < count && s[same] != 0 && ovix::utf8::IsSingle(s[same]) &&
                Lower(s[same]) == Lower(run[same])) {

@@ -1,11 +1,12 @@
 // Search, tokenising and splicing of UTF-8 text in place.
+#include "library/kernels/search.h"
+
 #include <cstring>
 
 #include "library/chars/properties.h"
 #include "library/codec/utf8_bytes.h"
 #include "library/frame/ovix.h"
 #include "library/kernels/compare.h"
-#include "library/kernels/search.h"
 #include "library/strings/case_partners.h"
 #include "library/strings/navigation.h"
 #include "library/strings/walk.h"
@@ -111,8 +112,8 @@ bool PlanNeedle(const uint8_t* bytes, uint32_t count, bool ignoreCase, Needle* n
         shortest == static_cast<uint32_t>(second - bytes) &&
         ReadWholeChar(second, nullptr, &next, &after)) {
         filter.nextDistance = static_cast<size_t>(second - bytes);
-        if (!AddCharacter(filter.nextFirst, filter.nextSecond, &filter.nextCount, next,
-                          ignoreCase, &unused)) {
+        if (!AddCharacter(filter.nextFirst, filter.nextSecond, &filter.nextCount, next, ignoreCase,
+                          &unused)) {
             filter.nextDistance = 0;
             filter.nextCount = 0;
         }
@@ -120,8 +121,8 @@ bool PlanNeedle(const uint8_t* bytes, uint32_t count, bool ignoreCase, Needle* n
     size_t ascii = 0;
     while (ascii < needle->length && bytes[ascii] < 0x80) ++ascii;
     if (ascii >= 2) {
-        filter.distance = ascii - 1 < SearchFilter::kMaxDistance ? ascii - 1
-                                                                  : SearchFilter::kMaxDistance;
+        filter.distance =
+            ascii - 1 < SearchFilter::kMaxDistance ? ascii - 1 : SearchFilter::kMaxDistance;
         uint8_t far = bytes[filter.distance];
         filter.far[0] = far;
         filter.far[1] = far;

@@ -59,14 +59,13 @@ TEST(CompareKernels, SameAsciiPrefixAtEveryLengthAndLimit) {
             for (size_t changeAt : {length / 2, length - 1, length + 5, size_t{63}, size_t{64}}) {
                 uint8_t changed = DrawByte(random);
                 Bytes b = Partner(a, fold, changeAt, changed, random);
-                for (size_t limit : {size_t{0}, size_t{1}, length / 3, size_t{64}, length,
-                                     length + 1, SIZE_MAX}) {
-                    size_t expected = SameAsciiPrefix(KernelLevel::Scalar, a.data(), b.data(),
-                                                      limit, fold);
+                for (size_t limit :
+                     {size_t{0}, size_t{1}, length / 3, size_t{64}, length, length + 1, SIZE_MAX}) {
+                    size_t expected =
+                        SameAsciiPrefix(KernelLevel::Scalar, a.data(), b.data(), limit, fold);
                     ASSERT_EQ(expected, ByHand(a, b, limit, fold));
                     for (KernelLevel level : reference::RunnableKernelLevels()) {
-                        ASSERT_EQ(SameAsciiPrefix(level, a.data(), b.data(), limit, fold),
-                                  expected)
+                        ASSERT_EQ(SameAsciiPrefix(level, a.data(), b.data(), limit, fold), expected)
                             << KernelLevelName(level) << " length " << length << " fold " << fold
                             << " change at " << changeAt << " limit " << limit;
                     }

@@ -13,8 +13,8 @@
 class GuardedPage {
 public:
     GuardedPage() : size_(static_cast<size_t>(sysconf(_SC_PAGESIZE))) {
-        void* map = mmap(nullptr, 3 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                         -1, 0);
+        void* map =
+            mmap(nullptr, 3 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (map == MAP_FAILED) return;
         map_ = static_cast<uint8_t*>(map);
         if (mprotect(map_, size_, PROT_NONE) != 0 ||

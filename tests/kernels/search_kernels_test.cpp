@@ -22,9 +22,24 @@ using Bytes = std::vector<uint8_t>;
 // Text from a small alphabet, so that first and far bytes meet often.
 Bytes Text(std::mt19937& random, size_t length, bool damaged) {
     static const Bytes kPieces[] = {
-        {'a'}, {'b'}, {'A'}, {'x'}, {' '}, {0xD0, 0xBB}, {0xD0, 0x9B}, {0xE4, 0xB8, 0xAD},
-        {0xC4, 0xB1}, {0xC1, 0x81}, {0xE0, 0x81, 0x81}, {0xF0, 0x80, 0x81, 0x81},
-        {0xF4, 0x90, 0x80, 0x80}, {0xF7}, {0x80}, {0xC0}, {0xFF}, {0x00},
+        {'a'},
+        {'b'},
+        {'A'},
+        {'x'},
+        {' '},
+        {0xD0, 0xBB},
+        {0xD0, 0x9B},
+        {0xE4, 0xB8, 0xAD},
+        {0xC4, 0xB1},
+        {0xC1, 0x81},
+        {0xE0, 0x81, 0x81},
+        {0xF0, 0x80, 0x81, 0x81},
+        {0xF4, 0x90, 0x80, 0x80},
+        {0xF7},
+        {0x80},
+        {0xC0},
+        {0xFF},
+        {0x00},
     };
     size_t kinds = damaged ? std::size(kPieces) : 9;
     Bytes out;
@@ -75,11 +90,12 @@ TEST(SearchKernels, PlainFilterOnFixtures) {
         bool passes;
     };
     const Case cases[] = {
-        {"abc", true},          {"abC", true},         {"abd", false},
-        {"a", true},            // the terminator lies in the window
-        {"a\xC3\xA9", true},    // so does a byte that is not ASCII
-        {"\xD0\xBB", true},     {"\xD0\x9B", false},   {"\xC1\x81xx", true},
-        {"\xE0\x81\x81", true}, {"\xF0\x80\x81", true}, {"\xF5", true},
+        {"abc", true},          {"abC", true},
+        {"abd", false},         {"a", true},  // the terminator lies in the window
+        {"a\xC3\xA9", true},                  // so does a byte that is not ASCII
+        {"\xD0\xBB", true},     {"\xD0\x9B", false},
+        {"\xC1\x81xx", true},   {"\xE0\x81\x81", true},
+        {"\xF0\x80\x81", true}, {"\xF5", true},
         {"\xC3\xA9", false},    {"bac", false},
     };
     for (const Case& c : cases) {
@@ -105,8 +121,8 @@ TEST(SearchKernels, PlainNextCharacterOnFixtures) {
         bool passes;
     };
     const Case cases[] = {
-        {"\xD0\xBB\xD0\xBE", true}, {"\xD0\xBBo", true},        {"\xD0\xBB\xD0\xBF", false},
-        {"\xD0\xBBx", false},       {"\xD0\xBB\x80", true},      {"\xD0\xBB\xC1\x81", true},
+        {"\xD0\xBB\xD0\xBE", true}, {"\xD0\xBBo", true},    {"\xD0\xBB\xD0\xBF", false},
+        {"\xD0\xBBx", false},       {"\xD0\xBB\x80", true}, {"\xD0\xBB\xC1\x81", true},
         {"\xD0\xBB", true},         {"\xD0\x9Bo", false},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,17 @@ namespace {
 // Pieces of text: the first ones well-formed, the rest damaged or decoded to values
 // that other bytes also encode.
 const char* const kPieces[] = {
-    "a", "b", "K", "k", "s", "S", "i", "I", "x", " ", ".",
+    "a",
+    "b",
+    "K",
+    "k",
+    "s",
+    "S",
+    "i",
+    "I",
+    "x",
+    " ",
+    ".",
     "\xD0\xBB",          // л
     "\xD0\x9B",          // Л
     "\xC4\xB1",          // ı, uppercase I
@@ -35,7 +45,12 @@ const char* const kPieces[] = {
     "\xE0\x81\x8B",      // overlong K
     "\xF0\x80\x81\x81",  // overlong A
     "\xF4\x90\x80\x80",  // above U+10FFFF, read as U+FFFD
-    "\x80", "\xBF", "\xC3", "\xE2\x82", "\xF8", "\xFF",
+    "\x80",
+    "\xBF",
+    "\xC3",
+    "\xE2\x82",
+    "\xF8",
+    "\xFF",
 };
 constexpr size_t kWellFormedPieces = 20;
 
@@ -83,8 +98,8 @@ TEST(FastPaths, ComparisonsAgreeWithThePlainProcedure) {
     for (int round = 0; round < 3000; ++round) {
         bool damaged = round % 3 == 0;
         std::string x = Text(random, random() % 220, damaged);
-        std::string y = random() % 8 == 0 ? Text(random, random() % 220, damaged)
-                                          : Partner(random, x, damaged);
+        std::string y =
+            random() % 8 == 0 ? Text(random, random() % 220, damaged) : Partner(random, x, damaged);
         if (random() % 4 == 0) y = Partner(random, x.substr(0, random() % (x.size() + 1)), false);
         Placed a(x);
         Placed b(y);
@@ -94,8 +109,8 @@ TEST(FastPaths, ComparisonsAgreeWithThePlainProcedure) {
             ASSERT_EQ(whole, plain::Compare(a.get(), b.get(), false, 0, fold))
                 << "fold " << fold << " round " << round;
             for (uint32_t n : limits) {
-                int32_t limited = fold ? UTF8StrNICmp(a.get(), b.get(), n)
-                                       : UTF8StrNCmp(a.get(), b.get(), n);
+                int32_t limited =
+                    fold ? UTF8StrNICmp(a.get(), b.get(), n) : UTF8StrNCmp(a.get(), b.get(), n);
                 ASSERT_EQ(limited, plain::Compare(a.get(), b.get(), true, n, fold))
                     << "fold " << fold << " limit " << n << " round " << round;
             }
@@ -115,14 +130,14 @@ TEST(FastPaths, ComparisonsHandOverAtTheFirstPairThatIsNotPlainASCII) {
     };
     std::string run(70, 'q');
     const Case cases[] = {
-        {run + "i", run + "\xC4\xB1", -1, 0},           // ı uppercases to I
-        {run + "K", run + "\xE2\x84\xAA", -1, -1},      // the Kelvin sign does not
-        {run + "A", run + "\xC1\x81", 0, 0},            // an overlong A reads as A
+        {run + "i", run + "\xC4\xB1", -1, 0},       // ı uppercases to I
+        {run + "K", run + "\xE2\x84\xAA", -1, -1},  // the Kelvin sign does not
+        {run + "A", run + "\xC1\x81", 0, 0},        // an overlong A reads as A
         {run + "a_", run + "A_", 1, 0},
-        {run + "a", run + "_", 1, -1},                  // 'A' is below '_'
+        {run + "a", run + "_", 1, -1},  // 'A' is below '_'
         {run + "ab", run + "a", 1, 1},
-        {run + "\x80x", run + "\x80x", 1, 1},          // a stray trail with no lead before
-        {run + "\xC3", run + "\xC3", 1, 1},             // a lone lead never matches
+        {run + "\x80x", run + "\x80x", 1, 1},  // a stray trail with no lead before
+        {run + "\xC3", run + "\xC3", 1, 1},    // a lone lead never matches
     };
     for (const Case& c : cases) {
         Placed a(c.a);
@@ -157,7 +172,8 @@ TEST(FastPaths, SearchAgreesWithThePlainProcedure) {
                 needle = Text(random, 1 + random() % 6, damaged);
                 break;
             default:
-                needle = hay.substr(from, 2 + random() % 5) + kPieces[random() % std::size(kPieces)];
+                needle =
+                    hay.substr(from, 2 + random() % 5) + kPieces[random() % std::size(kPieces)];
                 break;
         }
         Placed h(hay);
@@ -168,8 +184,8 @@ TEST(FastPaths, SearchAgreesWithThePlainProcedure) {
                 const char* found = UTF8StrStr(n.get(), h.get(), end, ignoreCase);
                 const char* expected = plain::StrStr(n.get(), h.get(), end, ignoreCase != 0);
                 ASSERT_EQ(found, expected)
-                    << "round " << round << " case " << ignoreCase << " end "
-                    << (end - h.get()) << " needle " << needle << " at " << from;
+                    << "round " << round << " case " << ignoreCase << " end " << (end - h.get())
+                    << " needle " << needle << " at " << from;
             }
         }
     }
@@ -186,16 +202,28 @@ TEST(FastPaths, SearchFindsMatchesThatDifferInTheirBytes) {
     };
     std::string run(80, '-');
     const Case cases[] = {
-        {"Ab", run + "\xC1\x81" "b", 0, 80},                 // overlong A
-        {"bA", run + "b\xF0\x80\x81\x81", 0, 80},            // overlong A, 4 bytes
-        {"\xEF\xBF\xBD!", run + "\xF4\x90\x80\x80!", 0, 80}, // U+FFFD from above U+10FFFF
-        {"is", run + "\xC4\xB1\xC5\xBF", 1, 80},             // ı and ſ
-        {"ks", run + "\xE2\x84\xAA" "s", 1, -1},             // the Kelvin sign stays
-        {"\xC3\xA9" "b", run + "\xC3\xA9\x80" "b", 0, 80},   // a stray trail resynchronises
+        {"Ab",
+         run + "\xC1\x81"
+               "b",
+         0, 80},                                              // overlong A
+        {"bA", run + "b\xF0\x80\x81\x81", 0, 80},             // overlong A, 4 bytes
+        {"\xEF\xBF\xBD!", run + "\xF4\x90\x80\x80!", 0, 80},  // U+FFFD from above U+10FFFF
+        {"is", run + "\xC4\xB1\xC5\xBF", 1, 80},              // ı and ſ
+        {"ks",
+         run + "\xE2\x84\xAA"
+               "s",
+         1, -1},  // the Kelvin sign stays
+        {"\xC3\xA9"
+         "b",
+         run + "\xC3\xA9\x80"
+               "b",
+         0, 80},  // a stray trail resynchronises
         {"\xD0\xBB\xD0\xBB", run + "\xD0\x9B\xD0\xBB", 1, 80},
         {"abcdefghij", run + "abcdefghiJ", 1, 80},
         // A case partner shorter than the needle's first character moves the next one.
-        {"\xC5\xBF" "ab", run + "Sab", 1, 80},
+        {"\xC5\xBF"
+         "ab",
+         run + "Sab", 1, 80},
         {"\xC4\xB1\xD0\xBB", run + "i\xD0\xBB", 1, 80},
         {"abcdefghij", run + "abcdefghiJ", 0, -1},
     };
@@ -229,9 +257,21 @@ namespace {
 
 std::string PatternText(std::mt19937& random) {
     static const char* const kTokens[] = {
-        "a", "b", "ab", "abc", "A", "B", "x", "report", "REPORT", "-", ".", ".txt", "*", "?",
-        "#?", "#a", "(", ")", "|", "~", "%", "[a-c]", "[ab]", "\\*", "\xC4\xB1", "\xE2\x84\xAA",
-        "\xD0\xBB", "\xC3", "\x80", "abcdefghijklmnopqrstuvwxyz0123456789",
+        "a",        "b",
+        "ab",       "abc",
+        "A",        "B",
+        "x",        "report",
+        "REPORT",   "-",
+        ".",        ".txt",
+        "*",        "?",
+        "#?",       "#a",
+        "(",        ")",
+        "|",        "~",
+        "%",        "[a-c]",
+        "[ab]",     "\\*",
+        "\xC4\xB1", "\xE2\x84\xAA",
+        "\xD0\xBB", "\xC3",
+        "\x80",     "abcdefghijklmnopqrstuvwxyz0123456789",
     };
     std::string pattern;
     size_t tokens = random() % 8;
@@ -241,9 +281,29 @@ std::string PatternText(std::mt19937& random) {
 
 std::string StringText(std::mt19937& random) {
     static const char* const kPieces[] = {
-        "a", "b", "c", "A", "B", "x", "report", "Report", "-1234", ".txt", ".TXT", "i", "I",
-        "k", "K", "\xC4\xB1", "\xE2\x84\xAA", "\xD0\xBB", "\xD0\x9B", "\xC3", "\x80",
-        "abcdefghijklmnopqrstuvwxyz0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYz0123456789",
+        "a",
+        "b",
+        "c",
+        "A",
+        "B",
+        "x",
+        "report",
+        "Report",
+        "-1234",
+        ".txt",
+        ".TXT",
+        "i",
+        "I",
+        "k",
+        "K",
+        "\xC4\xB1",
+        "\xE2\x84\xAA",
+        "\xD0\xBB",
+        "\xD0\x9B",
+        "\xC3",
+        "\x80",
+        "abcdefghijklmnopqrstuvwxyz0123456789",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYz0123456789",
     };
     std::string text;
     size_t pieces = random() % 10;

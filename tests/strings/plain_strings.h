@@ -43,8 +43,7 @@ inline const char* SkipTrails(const char* p, const char* end = nullptr) {
     return p;
 }
 
-inline int32_t Compare(const char* a, const char* b, bool limited, uint32_t maxChars,
-                       bool fold) {
+inline int32_t Compare(const char* a, const char* b, bool limited, uint32_t maxChars, bool fold) {
     if (limited && maxChars == 0) return 0;
     const char* pa = SkipTrails(a);
     const char* pb = SkipTrails(b);
