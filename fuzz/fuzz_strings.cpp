@@ -106,12 +106,14 @@ void FastPathsAgree(HeapText& a, HeapText& b, const Choices& c) {
     filter.distance = c.count % (SearchFilter::kMaxDistance + 1);
     filter.far[0] = n > 2 ? f[2] : 'b';
     filter.far[1] = n > 3 ? f[3] : 'B';
-    if (c.insert > 0) {
-        filter.nextDistance = 1 + c.insert % SearchFilter::kMaxNextDistance;
-        filter.nextCount = 1 + static_cast<int>(c.size % SearchFilter::kMaxFirst);
-        for (int i = 0; i < filter.nextCount; ++i) {
-            filter.nextFirst[i] = n > 4 ? f[4 + i % (n - 4)] : 'c';
-            filter.nextSecond[i] = (c.size & (16 << i)) != 0 && n > 5 ? f[5] : 0;
+    size_t distance = 0;
+    for (int k = 0; k < SearchFilter::kNextStages && c.insert > k * 10; ++k) {
+        distance += 1 + (c.insert + k) % (SearchFilter::kMaxNextDistance / 2);
+        filter.nextDistance[k] = distance;
+        filter.nextCount[k] = 1 + static_cast<int>((c.size >> (2 * k)) % SearchFilter::kMaxFirst);
+        for (int i = 0; i < filter.nextCount[k]; ++i) {
+            filter.nextFirst[k][i] = n > 4 ? f[4 + (i + k) % (n - 4)] : 'c';
+            filter.nextSecond[k][i] = (c.size & (16 << i)) != 0 && n > 5 ? f[5] : 0;
         }
     }
     const uint8_t* from = a.bytes() + c.searchEnd % (a.size() + 1);

@@ -26,12 +26,19 @@ bool FarPasses(const SearchFilter& filter, const uint8_t* p) {
 }
 
 bool NextPasses(const SearchFilter& filter, const uint8_t* p) {
-    for (size_t i = 1; i <= filter.nextDistance; ++i) {
-        if (p[i] == 0) return true;
+    size_t checked = 0;
+    for (int k = 0; k < SearchFilter::kNextStages && filter.nextDistance[k] != 0; ++k) {
+        for (size_t i = checked + 1; i <= filter.nextDistance[k]; ++i) {
+            if (p[i] == 0) return true;
+        }
+        checked = filter.nextDistance[k];
+        const uint8_t* next = p + checked;
+        if ((*next & 0xC0) == 0x80 || OddLead(*next)) return true;
+        if (!BeginsOneOf(next, filter.nextFirst[k], filter.nextSecond[k], filter.nextCount[k])) {
+            return false;
+        }
     }
-    const uint8_t* next = p + filter.nextDistance;
-    if ((*next & 0xC0) == 0x80 || OddLead(*next)) return true;
-    return BeginsOneOf(next, filter.nextFirst, filter.nextSecond, filter.nextCount);
+    return true;
 }
 
 const uint8_t* FindPlain(const uint8_t* p, const uint8_t* end, const SearchFilter& filter) {
@@ -47,7 +54,7 @@ bool FilterPasses(const SearchFilter& filter, const uint8_t* p) {
     if (OddLead(*p)) return true;
     if (!BeginsOneOf(p, filter.first, filter.second, filter.firstCount)) return false;
     if (filter.distance != 0 && !FarPasses(filter, p)) return false;
-    return filter.nextDistance == 0 || NextPasses(filter, p);
+    return NextPasses(filter, p);
 }
 
 const SearchKernels KernelTables<SearchKernels>::plain = {

@@ -21,23 +21,26 @@ namespace ovix::kernels {
 //    from the place up to there is a zero or not ASCII: the test holds for needles whose
 //    first `distance` + 1 bytes are ASCII, which a match in ASCII text repeats byte for
 //    byte.
-//  - When `nextDistance` is not 0, the bytes that many on begin one of the next
-//    characters (`nextFirst`, `nextSecond` as above), unless a byte up to there is a
-//    zero or the byte there is a trail byte or one of the lead bytes above: where the
-//    first character was whole and in its shortest form, the next one begins there.
+//  - For each stage k whose `nextDistance[k]` is not 0 (stage 1 only after stage 0),
+//    the bytes that many on begin one of the stage's characters (`nextFirst[k]`,
+//    `nextSecond[k]` as above), unless a byte up to there is a zero, or the byte there
+//    or at an earlier stage's distance is a trail byte or one of the lead bytes above:
+//    where the characters before were whole and in their shortest forms, the next one
+//    begins there.
 struct SearchFilter {
     static constexpr int kMaxFirst = 4;
     static constexpr size_t kMaxDistance = 63;
-    static constexpr size_t kMaxNextDistance = 4;
+    static constexpr size_t kMaxNextDistance = 8;
+    static constexpr int kNextStages = 2;
     uint8_t first[kMaxFirst];
     uint8_t second[kMaxFirst];
     int firstCount;
     size_t distance;
     uint8_t far[2];
-    size_t nextDistance;
-    uint8_t nextFirst[kMaxFirst];
-    uint8_t nextSecond[kMaxFirst];
-    int nextCount;
+    size_t nextDistance[kNextStages];
+    uint8_t nextFirst[kNextStages][kMaxFirst];
+    uint8_t nextSecond[kNextStages][kMaxFirst];
+    int nextCount[kNextStages];
 };
 
 // Whether the filter lets a match begin at p, which is not the terminator; reads no

@@ -27,11 +27,13 @@ inline uint64_t WindowHolds(uint64_t near, uint64_t far, size_t distance) {
 }
 
 // Bytes read for a block at p: 64 places, the byte after the last, the far bytes and the
-// two bytes of the next character.
+// two first bytes of each next character.
 inline size_t BlockReach(const SearchFilter& filter) {
     size_t beyond = 1;
     if (filter.distance > beyond) beyond = filter.distance;
-    if (filter.nextDistance + 1 > beyond) beyond = filter.nextDistance + 1;
+    for (size_t distance : filter.nextDistance) {
+        if (distance + 1 > beyond) beyond = distance + 1;
+    }
     return 64 + beyond;
 }
 
@@ -154,12 +156,16 @@ OVIX_ZERO_ALIGNED(ZeroAlignedAvx512, OVIX_TARGET_AVX512, ZeroAvx512)
     Target __attribute__((no_sanitize_address)) const uint8_t* Name(                               \
         const uint8_t* p, const uint8_t* end, const SearchFilter& filter) {                        \
         Vector first[SearchFilter::kMaxFirst], second[SearchFilter::kMaxFirst];                    \
-        Vector nextFirst[SearchFilter::kMaxFirst], nextSecond[SearchFilter::kMaxFirst];            \
+        constexpr int kStages = SearchFilter::kNextStages;                                         \
+        Vector nextFirst[kStages][SearchFilter::kMaxFirst];                                        \
+        Vector nextSecond[kStages][SearchFilter::kMaxFirst];                                       \
         for (int i = 0; i < SearchFilter::kMaxFirst; ++i) {                                        \
             first[i] = Set1(filter.first[i]);                                                      \
             second[i] = Set1(filter.second[i]);                                                    \
-            nextFirst[i] = Set1(filter.nextFirst[i]);                                              \
-            nextSecond[i] = Set1(filter.nextSecond[i]);                                            \
+            for (int k = 0; k < kStages; ++k) {                                                    \
+                nextFirst[k][i] = Set1(filter.nextFirst[k][i]);                                    \
+                nextSecond[k][i] = Set1(filter.nextSecond[k][i]);                                  \
+            }                                                                                      \
         }                                                                                          \
         const Vector far0 = Set1(filter.far[0]);                                                   \
         const Vector far1 = Set1(filter.far[1]);                                                   \
@@ -204,16 +210,20 @@ OVIX_ZERO_ALIGNED(ZeroAlignedAvx512, OVIX_TARGET_AVX512, ZeroAvx512)
                     (near | far) == 0 ? 0 : WindowHolds(near, far, filter.distance);               \
                 begins &= unclear | Eq(q, far0) | Eq(q, far1);                                     \
             }                                                                                      \
-            if (begins != 0 && filter.nextDistance != 0) {                                         \
-                const uint8_t* q = p + filter.nextDistance;                                        \
-                uint64_t open = MaskedEq(q, 0xC0, 0x80) | MaskedEq(q, 0xFE, 0xC0) |                \
-                                MaskedEq(q, 0xEF, 0xE0) | MaskedEq(q, 0xFC, 0xF4);                 \
-                for (int i = 0; i < filter.nextCount; ++i) {                                       \
-                    uint64_t here = Eq(q, nextFirst[i]);                                           \
-                    if (filter.nextSecond[i] != 0) here &= Eq(q + 1, nextSecond[i]);               \
+            /* Each stage where the one before could not tell passes all after it. */              \
+            uint64_t unclearBefore = 0;                                                            \
+            for (int k = 0; k < kStages && begins != 0 && filter.nextDistance[k] != 0; ++k) {      \
+                const uint8_t* q = p + filter.nextDistance[k];                                     \
+                uint64_t unclear = MaskedEq(q, 0xC0, 0x80) | MaskedEq(q, 0xFE, 0xC0) |             \
+                                   MaskedEq(q, 0xEF, 0xE0) | MaskedEq(q, 0xFC, 0xF4);              \
+                uint64_t open = unclear;                                                           \
+                for (int i = 0; i < filter.nextCount[k]; ++i) {                                    \
+                    uint64_t here = Eq(q, nextFirst[k][i]);                                        \
+                    if (filter.nextSecond[k][i] != 0) here &= Eq(q + 1, nextSecond[k][i]);         \
                     open |= here;                                                                  \
                 }                                                                                  \
-                begins &= open;                                                                    \
+                begins &= unclearBefore | open;                                                    \
+                unclearBefore |= unclear;                                                          \
             }                                                                                      \
             uint64_t passing = (odd | begins) & BitsBelow(static_cast<int>(stop - p));             \
             if (passing != 0) return p + __builtin_ctzll(passing);                                 \

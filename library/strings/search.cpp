@@ -102,20 +102,25 @@ bool PlanNeedle(const uint8_t* bytes, uint32_t count, bool ignoreCase, Needle* n
                       &shortest)) {
         return false;
     }
-    // The next character where the first is not ASCII, or is followed by a character
-    // that is not: a filter on one character alone lets through too many places in text
-    // of one script. A shorter case partner of the first would put it elsewhere.
-    CodePoint next = 0;
-    const uint8_t* after;
-    uint32_t unused;
-    if (*second != 0 && (first >= 0x80 || *second >= 0x80) &&
-        shortest == static_cast<uint32_t>(second - bytes) &&
-        ReadWholeChar(second, nullptr, &next, &after)) {
-        filter.nextDistance = static_cast<size_t>(second - bytes);
-        if (!AddCharacter(filter.nextFirst, filter.nextSecond, &filter.nextCount, next, ignoreCase,
-                          &unused)) {
-            filter.nextDistance = 0;
-            filter.nextCount = 0;
+    // The next two characters where the first is not ASCII, or is followed by one that
+    // is not: a filter on one character alone lets through too many places in text of
+    // one script. A shorter case partner of a character would put the next elsewhere.
+    if (*second != 0 && (first >= 0x80 || *second >= 0x80)) {
+        const uint8_t* at = second;
+        uint32_t before = shortest;
+        for (int k = 0; k < SearchFilter::kNextStages && *at != 0; ++k) {
+            CodePoint c;
+            const uint8_t* after;
+            if (before != static_cast<uint32_t>(at - bytes) -
+                              static_cast<uint32_t>(k == 0 ? 0 : filter.nextDistance[k - 1]) ||
+                !ReadWholeChar(at, nullptr, &c, &after) ||
+                !AddCharacter(filter.nextFirst[k], filter.nextSecond[k], &filter.nextCount[k], c,
+                              ignoreCase, &before)) {
+                filter.nextCount[k] = 0;
+                break;
+            }
+            filter.nextDistance[k] = static_cast<size_t>(at - bytes);
+            at = after;
         }
     }
     size_t ascii = 0;

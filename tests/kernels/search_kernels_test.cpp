@@ -65,12 +65,14 @@ SearchFilter Filter(std::mt19937& random) {
     filter.distance = kDistances[random() % std::size(kDistances)];
     filter.far[0] = random() % 2 ? 'b' : 'x';
     filter.far[1] = random() % 2 ? 'B' : ' ';
-    if (random() % 2 == 0) {
-        filter.nextDistance = 1 + random() % SearchFilter::kMaxNextDistance;
-        filter.nextCount = 1 + static_cast<int>(random() % SearchFilter::kMaxFirst);
-        for (int i = 0; i < filter.nextCount; ++i) {
-            filter.nextFirst[i] = kFirst[random() % std::size(kFirst)];
-            filter.nextSecond[i] = kSecond[random() % std::size(kSecond)];
+    size_t distance = 0;
+    for (int k = 0; k < SearchFilter::kNextStages && random() % 2 == 0; ++k) {
+        distance += 1 + random() % (SearchFilter::kMaxNextDistance / 2);
+        filter.nextDistance[k] = distance;
+        filter.nextCount[k] = 1 + static_cast<int>(random() % SearchFilter::kMaxFirst);
+        for (int i = 0; i < filter.nextCount[k]; ++i) {
+            filter.nextFirst[k][i] = kFirst[random() % std::size(kFirst)];
+            filter.nextSecond[k][i] = kSecond[random() % std::size(kSecond)];
         }
     }
     return filter;
@@ -111,19 +113,23 @@ TEST(SearchKernels, PlainNextCharacterOnFixtures) {
     filter.first[0] = 0xD0;
     filter.second[0] = 0xBB;
     filter.firstCount = 1;
-    filter.nextDistance = 2;
-    filter.nextFirst[0] = 0xD0;
-    filter.nextSecond[0] = 0xBE;
-    filter.nextFirst[1] = 'o';
-    filter.nextCount = 2;
+    filter.nextDistance[0] = 2;
+    filter.nextFirst[0][0] = 0xD0;
+    filter.nextSecond[0][0] = 0xBE;
+    filter.nextFirst[0][1] = 'o';
+    filter.nextCount[0] = 2;
+    filter.nextDistance[1] = 3;  // after 'o' only; after D0 BE a trail byte cannot tell
+    filter.nextFirst[1][0] = 'p';
+    filter.nextCount[1] = 1;
     struct Case {
         const char* text;
         bool passes;
     };
     const Case cases[] = {
-        {"\xD0\xBB\xD0\xBE", true}, {"\xD0\xBBo", true},    {"\xD0\xBB\xD0\xBF", false},
-        {"\xD0\xBBx", false},       {"\xD0\xBB\x80", true}, {"\xD0\xBB\xC1\x81", true},
-        {"\xD0\xBB", true},         {"\xD0\x9Bo", false},
+        {"\xD0\xBB\xD0\xBE", true}, {"\xD0\xBBo", true},     {"\xD0\xBB\xD0\xBF", false},
+        {"\xD0\xBBx", false},       {"\xD0\xBB\x80", true},  {"\xD0\xBB\xC1\x81", true},
+        {"\xD0\xBB", true},         {"\xD0\x9Bo", false},    {"\xD0\xBBop", true},
+        {"\xD0\xBBoq", false},      {"\xD0\xBBo\x80", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FilterPasses(filter, reinterpret_cast<const uint8_t*>(c.text)), c.passes)
