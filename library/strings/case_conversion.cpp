@@ -63,8 +63,7 @@ Counts CountText(const char* s, const char* end) {
     for (;;) {
         CodePoint value;
         const uint8_t* next;
-        auto byte = static_cast<uint8_t>(*p);
-        if (byte != 0 && ovix::utf8::IsSingle(byte) && inText(p)) {
+        if (inText(p) && *p != 0 && ovix::utf8::IsSingle(static_cast<uint8_t>(*p))) {
             // ASCII is a column each, a block at a time once a run is long enough to pay
             // for the call.
             size_t ascii = 1;
