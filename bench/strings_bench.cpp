@@ -1,6 +1,7 @@
 // String operations on each script and on ASCII: case conversion against ICU's UTF-8
-// case mapping, comparison without case and search against glibc (on ASCII, where its
-// functions mean the same), and pattern matching against fnmatch. Every peer also
+// case mapping, comparison (with case on every script, without case on ASCII) and
+// search against glibc (on ASCII, where its functions mean the same), columns against
+// utf8proc's categories, and pattern matching against fnmatch. Every peer also
 // meets a plain one-character-at-a-time loop. Rates are bytes of input per second.
 #include <fnmatch.h>
 #include <strings.h>
@@ -216,6 +217,41 @@ void AddStrICmp(const BenchText& text, std::deque<std::string>* keep) {
     add("naive", [a, b] { return NaiveStrICmp(a, b); });
 }
 
+// Compares the text with a copy of itself: equal, so every character is compared.
+void AddStrCmp(const BenchText& text, std::deque<std::string>* keep) {
+    const char* a = text.utf8.c_str();
+    const char* b = keep->emplace_back(text.utf8).c_str();
+    size_t bytes = text.utf8.size();
+    auto add = [&](const char* implementation, auto body) {
+        AddCounted("UTF8StrCmp", text.name, implementation, bytes, 0, body);
+    };
+    add("ovix", [a, b] { return UTF8StrCmp(a, b); });
+    add("libc", [a, b] { return std::strcmp(a, b); });
+}
+
+// The whole text: columns are counted up to its terminator.
+void AddColumns(const BenchText& text) {
+    const char* s = text.utf8.c_str();
+    uint64_t expected = static_cast<uint64_t>(UTF8Columns(s, nullptr));
+    auto add = [&](const char* implementation, auto body) {
+        AddCounted("UTF8Columns", text.name, implementation, text.utf8.size(), expected, body);
+    };
+    add("ovix", [s] { return UTF8Columns(s, nullptr); });
+#ifdef OVIX_BENCH_UTF8PROC
+    add("utf8proc", [s] {
+        const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s);
+        size_t columns = 0;
+        utf8proc_int32_t cp;
+        for (utf8proc_ssize_t used; *p != 0 && (used = utf8proc_iterate(p, -1, &cp)) > 0;
+             p += used) {
+            columns += utf8proc_category(cp) != UTF8PROC_CATEGORY_MN;
+        }
+        return columns;
+    });
+#endif
+    add("naive", [s] { return NaiveColumns(s); });
+}
+
 // The needle is the text's first characters with a byte the corpora never hold in the
 // middle, so that it is found only where it was appended: at the haystack's end, after
 // many false starts.
@@ -335,7 +371,13 @@ int main(int argc, char** argv) {
         }
     }
     for (const BenchText& text : texts) {
+        AddStrCmp(text, &keep);
+    }
+    for (const BenchText& text : texts) {
         AddStrICmp(text, &keep);
+    }
+    for (const BenchText& text : texts) {
+        AddColumns(text);
     }
     for (bool ignoreCase : {false, true}) {
         for (const BenchText& text : texts) {

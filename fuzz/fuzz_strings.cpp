@@ -1,7 +1,8 @@
 // The zero-terminated string operations on two fuzzer-chosen strings, each alone in an
 // exact heap block behind 3 zero bytes: lengths, comparisons (which must be consistent
 // both ways round), case conversion with a chosen buffer end, tokenising, search,
-// splicing, copying and counting.
+// splicing, copying and counting; and the fast comparisons, search and column count
+// against the plain procedure, with their kernels at every level.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>
@@ -10,10 +11,13 @@
 
 #include "fuzz/fuzz_support.h"
 #include "library/frame/ovix.h"
+#include "library/kernels/compare.h"
 #include "library/kernels/count.h"
 #include "library/kernels/level.h"
+#include "library/kernels/search.h"
 #include "tests/reference/kernel_levels.h"
 #include "tests/reference/utf8_strict.h"
+#include "tests/strings/plain_strings.h"
 
 namespace {
 
@@ -66,6 +70,60 @@ void Compare(HeapText& a, HeapText& b, const Choices& c) {
         if (ab == 0) FUZZ_CHECK(nab == 0);
     }
     if (UTF8StrCmp(x, y) == 0) FUZZ_CHECK(UTF8StrICmp(x, y) == 0);
+}
+
+// The block-at-a-time comparisons, search and column count give what the plain
+// character-at-a-time procedure gives, and every ASCII and search kernel the processor
+// runs gives what its plain loop gives.
+void FastPathsAgree(HeapText& a, HeapText& b, const Choices& c) {
+    using namespace ovix::kernels;
+    const char* x = a.chars();
+    const char* y = b.chars();
+    for (bool fold : {false, true}) {
+        int32_t whole = fold ? UTF8StrICmp(x, y) : UTF8StrCmp(x, y);
+        FUZZ_CHECK(whole == plain::Compare(x, y, false, 0, fold));
+        int32_t limited = fold ? UTF8StrNICmp(x, y, c.count) : UTF8StrNCmp(x, y, c.count);
+        FUZZ_CHECK(limited == plain::Compare(x, y, true, c.count, fold));
+        size_t same = SameAsciiPrefix(KernelLevel::Scalar, a.bytes(), b.bytes(), c.count, fold);
+        for (KernelLevel level : reference::RunnableKernelLevels()) {
+            FUZZ_CHECK(SameAsciiPrefix(level, a.bytes(), b.bytes(), c.count, fold) == same);
+        }
+    }
+    const char* searchEnd = x + c.searchEnd % (a.size() + 2);
+    FUZZ_CHECK(UTF8StrStr(y, x, searchEnd, c.flag) == plain::StrStr(y, x, searchEnd, c.flag));
+    const char* columnsEnd = c.flag ? a.end() : nullptr;
+    FUZZ_CHECK(UTF8Columns(x, columnsEnd) == plain::Columns(x, columnsEnd));
+
+    // A filter made of the second string's first bytes, over the first string.
+    const uint8_t* f = b.bytes();
+    size_t n = b.size();
+    SearchFilter filter{};
+    filter.firstCount = 1 + static_cast<int>(c.room % SearchFilter::kMaxFirst);
+    for (int i = 0; i < filter.firstCount; ++i) {
+        filter.first[i] = n > 0 ? f[i % n] : 'a';
+        filter.second[i] = n > 1 && (c.remove & (1 << i)) != 0 ? f[(i + 1) % n] : 0;
+    }
+    filter.distance = c.count % (SearchFilter::kMaxDistance + 1);
+    filter.far[0] = n > 2 ? f[2] : 'b';
+    filter.far[1] = n > 3 ? f[3] : 'B';
+    size_t distance = 0;
+    for (int k = 0; k < SearchFilter::kNextStages && c.insert > k * 10; ++k) {
+        distance += 1 + (c.insert + k) % (SearchFilter::kMaxNextDistance / 2);
+        filter.nextDistance[k] = distance;
+        filter.nextCount[k] = 1 + static_cast<int>((c.size >> (2 * k)) % SearchFilter::kMaxFirst);
+        for (int i = 0; i < filter.nextCount[k]; ++i) {
+            filter.nextFirst[k][i] = n > 4 ? f[4 + (i + k) % (n - 4)] : 'c';
+            filter.nextSecond[k][i] = (c.size & (16 << i)) != 0 && n > 5 ? f[5] : 0;
+        }
+    }
+    const uint8_t* from = a.bytes() + c.searchEnd % (a.size() + 1);
+    const uint8_t* end = a.bytes() + a.size() + 1 + c.room;
+    const uint8_t* candidate = FindCandidate(KernelLevel::Scalar, from, end, filter);
+    for (KernelLevel level : reference::RunnableKernelLevels()) {
+        FUZZ_CHECK(FindCandidate(level, from, end, filter) == candidate);
+        FUZZ_CHECK(AsciiRun(level, a.bytes(), nullptr, c.searchEnd) ==
+                   AsciiRun(KernelLevel::Scalar, a.bytes(), nullptr, c.searchEnd));
+    }
 }
 
 // Every counting kernel the processor runs gives the plain loop's count.
@@ -206,6 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HeapText x = Terminated(a);
     HeapText y = Terminated(b);
     Compare(x, y, c);
+    FastPathsAgree(x, y, c);
     Lengths(a);
     ConvertCase(a, c);
     Tokenise(a, b);

@@ -78,6 +78,20 @@ int NaiveStrICmp(const char* a, const char* b) {
     return *p == *q ? 0 : 1;
 }
 
+size_t NaiveColumns(const char* s) {
+    size_t columns = 0;
+    for (const unsigned char* p = Bytes(s); *p != 0;) {
+        CodePoint cp;
+        size_t used = Decode(p, &cp);
+        if (used == 0) {
+            break;
+        }
+        columns += IsNonSpacing(cp) ? 0 : 1;
+        p += used;
+    }
+    return columns;
+}
+
 const char* NaiveStrStr(const char* needle, const char* haystack, const char* searchEnd,
                         bool ignoreCase) {
     for (const unsigned char* start = Bytes(haystack); start < Bytes(searchEnd) && *start != 0;

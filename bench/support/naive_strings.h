@@ -12,6 +12,10 @@ size_t NaiveToLower(const char* source, size_t length, char* dest);
 // 0 when equal without case, else -1 or 1 by the first differing uppercase character.
 int NaiveStrICmp(const char* a, const char* b);
 
+// Characters that are not non-spacing marks, up to the terminator or a malformed
+// sequence.
+size_t NaiveColumns(const char* s);
+
 // The first character start below searchEnd where needle follows; null when none.
 const char* NaiveStrStr(const char* needle, const char* haystack, const char* searchEnd,
                         bool ignoreCase);

@@ -6,6 +6,7 @@
 #include "library/codec/utf8_bytes.h"
 #include "library/frame/ovix.h"
 #include "library/kernels/case_map.h"
+#include "library/kernels/compare.h"
 #include "library/kernels/level.h"
 #include "library/strings/navigation.h"
 #include "library/strings/walk.h"
@@ -34,6 +35,10 @@ bool FastTarget(CaseMode mode, CaseTarget* target) {
     *target = mode == CASE_UPPER ? CaseTarget::Upper : CaseTarget::Lower;
     return true;
 }
+
+// ASCII counted here before the block counter is asked: text of other scripts has short
+// runs of it between words.
+constexpr size_t kInlineAscii = 16;
 
 class CaseMapper {
 public:
@@ -72,16 +77,42 @@ Counts CountText(const char* s, const char* end) {
     Counts counts;
     counts.start = Text(SkipLeadingTrailBytes(Bytes(s), Bytes(end)));
     const char* p = counts.start;
+    const ovix::kernels::KernelLevel level = ovix::kernels::ActiveKernelLevel();
+    auto inText = [end](const char* at) { return end == nullptr || at < end; };
     for (;;) {
-        CharRead read = ReadChar(s, p, end);
-        if (read.kind == Read::kMalformed) {
-            counts.malformed = true;
-            break;
+        CodePoint value;
+        const uint8_t* next;
+        if (inText(p) && *p != 0 && ovix::utf8::IsSingle(static_cast<uint8_t>(*p))) {
+            // ASCII is a column each, a block at a time once a run is long enough to pay
+            // for the call.
+            size_t ascii = 1;
+            while (ascii < kInlineAscii && inText(p + ascii) && p[ascii] != 0 &&
+                   ovix::utf8::IsSingle(static_cast<uint8_t>(p[ascii]))) {
+                ++ascii;
+            }
+            if (ascii == kInlineAscii) {
+                ascii += ovix::kernels::AsciiRun(level, Bytes(p + ascii), Bytes(end), SIZE_MAX);
+            }
+            counts.characters += static_cast<uint32_t>(ascii);
+            counts.columns += static_cast<uint32_t>(ascii);
+            p += ascii;
+            continue;
         }
-        p = read.next;
-        if (read.kind == Read::kEnd) break;
+        // A whole character is read in place; anything else ReadChar reads.
+        if (inText(p) && ReadWholeChar(Bytes(p), Bytes(end), &value, &next)) {
+            p = Text(next);
+        } else {
+            CharRead read = ReadChar(s, p, end);
+            if (read.kind == Read::kMalformed) {
+                counts.malformed = true;
+                break;
+            }
+            p = read.next;
+            if (read.kind == Read::kEnd) break;
+            value = read.value;
+        }
         ++counts.characters;
-        if (!IsNonSpacing(read.value)) ++counts.columns;
+        if (!IsNonSpacing(value)) ++counts.columns;
     }
     counts.stop = p;
     return counts;

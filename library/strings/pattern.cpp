@@ -2,11 +2,13 @@
 // consumes the string as it goes, without backtracking, recursion or allocation.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "library/codec/utf8_bytes.h"
 #include "library/frame/ovix.h"
+#include "library/kernels/compare.h"
 #include "library/strings/walk.h"
 
 /*
@@ -72,6 +74,20 @@ enum class Side { kString, kPattern };
 
 // False for a malformed sequence.
 bool Read(const char* p, Side side, Char* out) {
+    // ASCII, and a whole character that no stray trail byte follows, step to the next
+    // byte on either side without a search for where they end.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(p);
+    if (ovix::utf8::IsSingle(*bytes) && *bytes != 0) {
+        *out = {*bytes, p + 1};
+        return true;
+    }
+    CodePoint whole;
+    const uint8_t* after;
+    if (ovix::strings::ReadWholeChar(bytes, nullptr, &whole, &after) &&
+        !ovix::utf8::IsTrail(*after)) {
+        *out = {whole, ovix::utf8::Text(after)};
+        return true;
+    }
     if (*p == 0) {
         *out = {kEnd, p};
         return true;
@@ -86,15 +102,31 @@ bool Read(const char* p, Side side, Char* out) {
     return true;
 }
 
-bool IsOneOf(CodePoint c, const char* set) {
-    for (; *set != 0; ++set) {
-        if (c == static_cast<uint8_t>(*set)) return true;
+// A set of ASCII characters as bits, so that a test is one look.
+struct AsciiSet {
+    uint64_t bits[2];
+};
+
+constexpr AsciiSet MakeSet(const char* members) {
+    AsciiSet set{{0, 0}};
+    for (; *members != 0; ++members) {
+        auto c = static_cast<unsigned>(*members);
+        set.bits[c >> 6] |= uint64_t{1} << (c & 63);
     }
-    return false;
+    return set;
 }
 
-constexpr char kRunTerminators[] = "*([~!|%#?])";
-constexpr char kSetTerminators[] = ",][|()~!*#?";
+bool IsOneOf(CodePoint c, const AsciiSet& set) {
+    if (c < 0 || c >= 0x80) return false;
+    auto u = static_cast<unsigned>(c);
+    return (set.bits[u >> 6] >> (u & 63) & 1) != 0;
+}
+
+// Literal runs shorter than this are compared by a loop here rather than by the kernel.
+constexpr size_t kShortRun = 16;
+
+constexpr AsciiSet kRunTerminators = MakeSet("*([~!|%#?])");
+constexpr AsciiSet kSetTerminators = MakeSet(",][|()~!*#?");
 
 struct LiteralRun {
     size_t count;  // a pair \x counts two
@@ -123,13 +155,24 @@ enum class Flow {
 class Matcher {
 public:
     Matcher(const char* string, const char* pattern, uint32_t nocase)
-        : string_(string), pattern_(pattern), nocase_(nocase != 0) {}
+        : string_(string),
+          pattern_(pattern),
+          nocase_(nocase != 0),
+          level_(ovix::kernels::ActiveKernelLevel()) {}
 
     char* Run();
 
 private:
-    CodePoint Lower(CodePoint c) const { return nocase_ && c >= 0 ? CharToLower(c) : c; }
-    CodePoint Upper(CodePoint c) const { return nocase_ && c >= 0 ? CharToUpper(c) : c; }
+    CodePoint Lower(CodePoint c) const {
+        if (!nocase_ || c < 0) return c;
+        if (c < 0x80) return ovix::kernels::FoldAsciiLetter(static_cast<uint8_t>(c));
+        return CharToLower(c);
+    }
+    CodePoint Upper(CodePoint c) const {
+        if (!nocase_ || c < 0) return c;
+        if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
+        return CharToUpper(c);
+    }
 
     bool ReadString(const char* p, Char* out) {
         if (!Read(p, Side::kString, out)) broken_ = true;
@@ -143,6 +186,29 @@ private:
     bool ReadEscaped(const char* p, Char* out) {
         if (!ReadPattern(p, out)) return false;
         return out->value != '\\' || ReadPattern(out->next, out);
+    }
+
+    // A run of ASCII without a backslash: each byte is one character.
+    bool IsPlainAscii(const uint8_t* p, const LiteralRun& run) const {
+        if (static_cast<size_t>(run.end - reinterpret_cast<const char*>(p)) != run.count) {
+            return false;
+        }
+        for (size_t i = 0; i < run.count; ++i) {
+            if (p[i] == '\\' || !ovix::utf8::IsSingle(p[i])) return false;
+        }
+        return true;
+    }
+    // Leading bytes of s that are ASCII, not zero, and equal to the run's (without case
+    // when asked); the kernel takes long runs.
+    size_t SameAsciiCount(const uint8_t* s, const uint8_t* run, size_t count) const {
+        if (count >= kShortRun)
+            return ovix::kernels::SameAsciiPrefix(level_, s, run, count, nocase_);
+        size_t same = 0;
+        while (same < count && s[same] != 0 && ovix::utf8::IsSingle(s[same]) &&
+               Lower(s[same]) == Lower(run[same])) {
+            ++same;
+        }
+        return same;
     }
 
     bool Positive() const { return sense_ == Sense::kPositive; }
@@ -183,6 +249,7 @@ private:
     const char* string_;
     const char* pattern_;
     const bool nocase_;
+    const ovix::kernels::KernelLevel level_;
     bool broken_ = false;
     Sense sense_ = Sense::kPositive;
     // The sense from the next element on, when the element just read changes it.
@@ -197,20 +264,29 @@ private:
 };
 
 bool Matcher::CountLiteralRun(const char* p, LiteralRun* run) {
-    run->count = 0;
+    size_t count = 0;
     for (;;) {
+        // ASCII other than a terminator or a backslash is one character of the run.
+        auto byte = static_cast<uint8_t>(*p);
+        if (byte != 0 && byte != '\\' && ovix::utf8::IsSingle(byte) &&
+            !IsOneOf(byte, kRunTerminators)) {
+            ++count;
+            ++p;
+            continue;
+        }
         Char c;
         if (!ReadPattern(p, &c)) return false;
         if (c.value == kEnd || IsOneOf(c.value, kRunTerminators)) break;
-        ++run->count;
+        ++count;
         p = c.next;
         if (c.value == '\\') {
             if (!ReadPattern(p, &c)) return false;
             if (c.value == kEnd) break;
-            ++run->count;
+            ++count;
             p = c.next;
         }
     }
+    run->count = count;
     run->end = p;
     return true;
 }
@@ -219,6 +295,23 @@ bool Matcher::CountLiteralRun(const char* p, LiteralRun* run) {
 // run. The pattern moves past the run once the string was read, whatever the outcome.
 Outcome Matcher::MatchLiteralRun(const LiteralRun& run) {
     if (run.count == 0 || *string_ == 0) return Outcome::kUndecided;
+    // A run of ASCII without a backslash, against ASCII: equal pairs at once. Where the
+    // string then ends, or holds other ASCII, the run did not match; anything else the
+    // loop below compares.
+    const auto* runBytes = reinterpret_cast<const uint8_t*>(pattern_);
+    if (IsPlainAscii(runBytes, run)) {
+        const auto* s = reinterpret_cast<const uint8_t*>(string_);
+        size_t same = SameAsciiCount(s, runBytes, run.count);
+        if (same == run.count) {
+            pattern_ = run.end;
+            string_ += run.count;
+            return Outcome::kMatched;
+        }
+        if (ovix::utf8::IsSingle(s[same])) {
+            pattern_ = run.end;
+            return Outcome::kMismatched;
+        }
+    }
     const char* s = string_;
     const char* p = pattern_;
     int64_t remaining = static_cast<int64_t>(run.count);
@@ -251,7 +344,40 @@ Outcome Matcher::MatchLiteralRun(const LiteralRun& run) {
 bool Matcher::FindLiteralRun() {
     LiteralRun run;
     if (!CountLiteralRun(pattern_, &run) || run.count == 0) return false;
+    // The run's first character as the comparison sees it: a start on an ASCII byte
+    // that differs from it is a mismatch, and the next start is the next byte.
+    Char first;
+    if (!ReadEscaped(pattern_, &first)) return false;
+    const CodePoint wanted = Lower(first.value);
+    const auto* runBytes = reinterpret_cast<const uint8_t*>(pattern_);
+    const bool plainRun = IsPlainAscii(runBytes, run);
     for (const char* start = string_;;) {
+        auto byte = static_cast<uint8_t>(*start);
+        if (byte != 0 && ovix::utf8::IsSingle(byte)) {
+            if (Lower(byte) != wanted) {
+                ++start;
+                continue;
+            }
+            if (plainRun) {
+                // ASCII against the run's ASCII, pair by pair as below: the string
+                // ending first ends the search, other ASCII moves on to the next start.
+                const auto* s = reinterpret_cast<const uint8_t*>(start);
+                size_t same = SameAsciiCount(s, runBytes, run.count);
+                if (same == run.count) {
+                    string_ = start + run.count;
+                    pattern_ = run.end;
+                    return true;
+                }
+                if (s[same] == 0) {
+                    pattern_ = run.end;
+                    return false;
+                }
+                if (ovix::utf8::IsSingle(s[same])) {
+                    ++start;
+                    continue;
+                }
+            }
+        }
         const char* end;
         switch (SearchedRunAt(start, run, &end)) {
             case Outcome::kMatched:

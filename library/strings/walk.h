@@ -2,6 +2,10 @@
 #ifndef OVIX_STRINGS_WALK_H
 #define OVIX_STRINGS_WALK_H
 
+#include <cstddef>
+#include <cstdint>
+
+#include "library/codec/utf8_bytes.h"
 #include "library/frame/ovix.h"
 
 namespace ovix::strings {
@@ -17,6 +21,24 @@ inline const char* Advanced(const char* from, const char* to) {
 // The position one character on by navigation, or null when that does not advance.
 inline const char* MoveForward(const char* at) {
     return Advanced(at, UTF8MoveChars(at, 1));
+}
+
+// The character at p when it is whole: a byte of 0x01-0x7F, or a lead byte of 0xC0-0xF7
+// followed by all its trail bytes, before a non-null `end`. Its value (U+FFFD above
+// U+10FFFF) and the position after it are what ReadChar answers there; false for
+// anything else, which ReadChar must take.
+inline bool ReadWholeChar(const uint8_t* p, const uint8_t* end, CodePoint* value,
+                          const uint8_t** next) {
+    // Two bytes, the form of most alphabets, without the general loop.
+    if (p[0] >= 0xC0 && p[0] < 0xE0 && (end == nullptr || end - p >= 2) &&
+        ovix::utf8::IsTrail(p[1])) {
+        *value = static_cast<CodePoint>((p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu));
+        *next = p + 2;
+        return true;
+    }
+    if (*p == 0 || ovix::utf8::IsTrail(*p)) return false;
+    *next = ovix::utf8::DecodeStrict(p, end, value);
+    return *value >= 0;
 }
 
 enum class Read { kChar, kEnd, kMalformed };
