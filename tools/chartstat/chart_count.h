@@ -13,7 +13,7 @@ constexpr uint32_t kChartNameSize = 48;
 struct ChartCount {
     uint32_t first;
     uint32_t last;
-    uint32_t count;  // 0: the entry holds no chart yet
+    uint64_t count;  // 0: the entry holds no chart yet
     char name[kChartNameSize];
 };
 

@@ -6,9 +6,7 @@
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
 #include "tools/chartstat/chart_count.h"
-#include "tools/chartstat/count_charts.h"
-#include "tools/pipeline/load_file.h"
-#include "tools/pipeline/make_utf8.h"
+#include "tools/chartstat/count_source.h"
 #include "tools/pipeline/open_ovix.h"
 #include "tools/pipeline/program_words.h"
 
@@ -19,37 +17,6 @@ extern "C" __attribute__((used)) const char kChartStatVersion[] =
         OVIX_REVISION) " (14.12.26)";
 
 namespace {
-
-// The AmigaDOS error level: the run failed.
-constexpr int32_t kFailed = 10;
-
-int32_t Analyse(struct OvixIFace* ovix, const char* path) {
-    TextBuffer buffer;
-    if (int32_t error = LoadFile(path, &buffer)) {
-        Printf("Can't access file: \"%s\"\n", path);
-        // A file too large for 32-bit sizes is, to ChartStat, one it has no memory for.
-        return error == ERROR_OBJECT_TOO_LARGE ? ERROR_NO_FREE_STORE : error;
-    }
-    EncodingId encoding = ovix->DetectEncoding(ovix, buffer.text, buffer.text + buffer.size);
-    RemoveByteOrderMark(ovix, &buffer, encoding);
-
-    int32_t result = 0;
-    uint32_t length = MakeUTF8(ovix, &buffer, encoding);
-    if (length == 0) {
-        Printf("Ran out of RAM!\n");
-        result = ERROR_NO_FREE_STORE;
-    } else if (auto* table = static_cast<ChartCount*>(
-                   AllocVec(sizeof(ChartCount) * kChartCount, MEMF_CLEAR))) {
-        const char* text = reinterpret_cast<const char*>(buffer.text);
-        if (!CountCharts(ovix, table, text, length)) result = kFailed;
-        FreeVec(table);
-    } else {
-        Printf("Can't create character code chart...\n");
-        result = ERROR_NO_FREE_STORE;
-    }
-    ReleaseText(&buffer);
-    return result;
-}
 
 void PrintHelp(const char* programName) {
     Printf("Usage: %s FILE/A\n", programName);
@@ -67,13 +34,13 @@ int main(int argc, char** argv) {
     if (AnswerProgramWord(argc, argv, kChartStatVersion, PrintHelp)) return 0;
     if (argc < 2) {
         Printf("Usage: %s FILE/A\n", argv[0]);
-        SetIoErr(kFailed);
+        SetIoErr(kChartStatFailed);
         return IoErr();
     }
 
     OvixHandle handle;
     if (!OpenOvix(4, &handle)) return ERROR_INVALID_RESIDENT_LIBRARY;
-    int32_t result = Analyse(handle.ovix, argv[1]);
+    int32_t result = AnalyseSource(handle.ovix, argv[1]);
     CloseOvix(&handle);
     SetIoErr(result);
     return IoErr();
