@@ -77,6 +77,10 @@ int32_t ChangeFilePosition(BPTR file, int64_t position, int32_t mode);
  * variable TMPDIR names (/tmp when it names none): nothing of it stays behind once it
  * is closed or the program ends, however it ends. 0 with the reason in IoErr. */
 BPTR OpenTemporary(void);
+/* Removes the file the path names; DOSTRUE, or DOSFALSE with the reason in IoErr. On this
+ * host only a plain file is removed: a device, a FIFO, a link or a directory gives
+ * ERROR_OBJECT_WRONG_TYPE and stays. */
+int32_t DeleteFile(const char* path);
 BPTR Input(void);
 BPTR Output(void);
 /* Standard output and standard error, whatever Output() answers; never closed. */

@@ -419,3 +419,21 @@ extern "C" BPTR OpenTemporary(void) {
     }
     return record;
 }
+
+extern "C" int32_t DeleteFile(const char* path) {
+    struct stat status;
+    if (path == nullptr || lstat(path, &status) != 0) {
+        if (path == nullptr) errno = ENOENT;
+        dos::SetIoErrFromErrno(dos::Access::kWrite);
+        return DOSFALSE;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        SetIoErr(ERROR_OBJECT_WRONG_TYPE);
+        return DOSFALSE;
+    }
+    if (unlink(path) != 0) {
+        dos::SetIoErrFromErrno(dos::Access::kWrite);
+        return DOSFALSE;
+    }
+    return DOSTRUE;
+}
