@@ -82,7 +82,9 @@ const uint8_t* MakePieceWellFormed(Pass* pass, uint8_t* text, uint32_t* length, 
     return pass->repair;
 }
 
-// Converts, repairs and writes the piece; false when the writing failed.
+// Converts, repairs and writes the piece; false when the reader of a pipe left, which ends
+// the run at once. After any other failure to write the conversion goes on unwritten, so
+// that the damage is told as the run over the whole text tells it.
 bool WritePiece(Pass* pass, uint8_t* text, uint32_t length, bool last, uint64_t offset,
                 uint32_t* taken) {
     const uint64_t mappedBefore = pass->iso->inputMapping.replaced;
@@ -104,9 +106,11 @@ bool WritePiece(Pass* pass, uint8_t* text, uint32_t length, bool last, uint64_t 
     } else {
         ready = MakePieceWellFormed(pass, pass->out, &readyLength, offset, mappedBefore);
     }
-    if (!pass->writer->ready) return true;  // told when the destination is closed
-    return WriteDestinationText(pass->ovix, pass->writer, reinterpret_cast<const char*>(ready),
-                                readyLength);
+    // A failure is told when the destination is closed.
+    if (!pass->writer->ready || !pass->writer->progress.complete) return true;
+    WriteDestinationText(pass->ovix, pass->writer, reinterpret_cast<const char*>(ready),
+                         readyLength);
+    return !pass->writer->progress.readerGone;
 }
 
 enum class PassEnd { kDone, kReadFailed, kBreak, kWriteFailed };
@@ -136,7 +140,7 @@ PassEnd ConvertSource(Pass* pass, SourceStream* source, ChunkWindow* window, uin
 }
 
 // Writes what the end of the text adds: a character that the last piece cut, and a unit
-// cut short. False when the writing failed.
+// cut short. False when the reader of a pipe left.
 bool FinishText(Pass* pass, uint64_t markLength, uint64_t sourceBytes) {
     uint8_t* end = pass->repair;
     uint32_t length = 0;
@@ -153,9 +157,9 @@ bool FinishText(Pass* pass, uint64_t markLength, uint64_t sourceBytes) {
         length += sizeof kReplacementUTF8;
         pass->damage.Add(1, markLength + sourceBytes - cut);
     }
-    if (length == 0 || !pass->writer->ready) return true;
-    return WriteDestinationText(pass->ovix, pass->writer, reinterpret_cast<const char*>(end),
-                                length);
+    if (length == 0 || !pass->writer->ready || !pass->writer->progress.complete) return true;
+    WriteDestinationText(pass->ovix, pass->writer, reinterpret_cast<const char*>(end), length);
+    return !pass->writer->progress.readerGone;
 }
 
 // A destination that holds only part of the text is not left to look like the whole.
