@@ -70,7 +70,7 @@ TEST(StreamingTranscoder, ChunkedRunsMatchTheWholeTextRun) {
                 SCOPED_TRACE(testing::PrintToString(source) + " " +
                              testing::PrintToString(switches));
                 const Outcome whole = Convert(directory, source, switches, "");
-                for (const char* chunk : {"8", "9", "13", "64"}) {
+                for (const char* chunk : {"16", "17", "23", "64"}) {
                     SCOPED_TRACE(std::string("chunks of ") + chunk);
                     const Outcome chunked = Convert(directory, source, switches, chunk);
                     EXPECT_EQ(chunked.output, whole.output);
@@ -214,7 +214,7 @@ bool WaitFor(const std::string& path) {
 }
 
 // Small chunks make a run over a few megabytes slow enough to be caught in the middle.
-const std::vector<std::pair<std::string, std::string>> kSlowChunks = {{"OVIX_STREAM_CHUNK", "8"}};
+const std::vector<std::pair<std::string, std::string>> kSlowChunks = {{"OVIX_STREAM_CHUNK", "16"}};
 
 TEST(StreamingTranscoder, ABreakInTheMiddleEndsWith10AndLeavesNoDestination) {
     TemporaryDirectory directory;

@@ -146,7 +146,9 @@ const char* ChunkEnd(const char* position, const char* end) {
 
 namespace {
 
-Step TallyText(Tally& tally, const char* text, uint32_t length) {
+// Counts from `text` on; `*reached` is where the reading stopped, which may lie past the
+// end when the last character was found by resynchronising.
+Step TallyText(Tally& tally, const char* text, uint32_t length, const char** reached) {
     const char* position = text;
     const char* end = text + length;
     uint32_t units[kChunkBytes];
@@ -184,6 +186,7 @@ Step TallyText(Tally& tally, const char* text, uint32_t length) {
             step = CountCharacter(tally, &position);
         }
     }
+    *reached = position;
     return step;
 }
 
@@ -192,15 +195,20 @@ Step TallyText(Tally& tally, const char* text, uint32_t length) {
 ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* text,
                        uint32_t length) {
     Tally tally{ovix, table, &table[0], nullptr, 0};
-    const Step step = TallyText(tally, text, length);
+    const char* reached = text;
+    const Step step = TallyText(tally, text, length, &reached);
     return {step != Step::Failed, tally.total, step == Step::Ended};
 }
 
-void TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text, uint32_t length,
-               ChartTally* tally) {
-    if (!tally->complete || tally->ended) return;
-    const ChartTally piece = TallyCharts(ovix, table, text, length);
-    *tally = {piece.complete, tally->total + piece.total, piece.ended};
+uint32_t TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text, uint32_t length,
+                   ChartTally* tally) {
+    if (!tally->complete || tally->ended) return 0;
+    Tally counting{ovix, table, &table[0], nullptr, 0};
+    const char* reached = text;
+    const Step step = TallyText(counting, text, length, &reached);
+    *tally = {step != Step::Failed, tally->total + counting.total, step == Step::Ended};
+    const char* end = text + length;
+    return step == Step::Counted && reached > end ? static_cast<uint32_t>(reached - end) : 0;
 }
 
 namespace {
@@ -212,7 +220,7 @@ void PrintReport(struct OvixIFace* ovix, const ChartCount* table, uint64_t total
         if (entry.count == 0) continue;
         uint64_t percent = uint64_t{entry.count} * 100 / total;
         uint64_t hundredths = uint64_t{entry.count} * 10000 / total - 100 * percent;
-        Printf("% 6ld code points (% 3ld.%02ld%%) in \"%s\" code chart.\n", entry.count, percent,
+        Printf("% 6lld code points (% 3ld.%02ld%%) in \"%s\" code chart.\n", entry.count, percent,
                hundredths, entry.name);
         if (ovix->UTF8StrNCmp(ovix, entry.name, kGapName, 7) == 0) {
             Printf("  -> U+%04lX, U+%04lX\n", entry.first, entry.last);

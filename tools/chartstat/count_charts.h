@@ -19,10 +19,13 @@ struct ChartTally {
 ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* text,
                        uint32_t length);
 
-// Counts the next piece of a text that comes in pieces, each ending between characters,
-// into the table and adds it to `tally`; nothing once the tally is incomplete or ended.
-void TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text, uint32_t length,
-               ChartTally* tally);
+// Counts the next piece of a text that comes in pieces into the table and adds it to
+// `tally`; nothing once the tally is incomplete or ended. A decoder that meets a stray trail
+// byte near the end may read and count a character past it: the bytes it went past the end
+// are answered, and the next piece must begin behind them; the text must be readable that
+// far.
+uint32_t TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text, uint32_t length,
+                   ChartTally* tally);
 
 // Prints the report of a finished tally, or the error message when it is incomplete;
 // false after an error.

@@ -1,5 +1,7 @@
 #include "tools/chartstat/count_source.h"
 
+#include <cstring>
+
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
@@ -50,9 +52,7 @@ constexpr int32_t kStoppedEarly = 1;
 int32_t ConvertAndCount(struct OvixIFace* ovix, SourceStream* source, ChunkWindow* window,
                         const ChunkedUTF8& settings, uint8_t* out, ChartCount* table,
                         ChartTally* tally, uint64_t* converted) {
-    window->held = 0;
-    window->atEnd = false;
-    window->read = 0;
+    RestartWindow(window);
     uint32_t skip = ovix->BOMLength(ovix, settings.detected);
     for (uint32_t taken = 0;;) {
         if (!FillWindow(window, source, taken)) return ERROR_SEEK_ERROR;
@@ -60,12 +60,22 @@ int32_t ConvertAndCount(struct OvixIFace* ovix, SourceStream* source, ChunkWindo
         // The mark is in the first chunk: the source is longer than a mark.
         const uint32_t mark = skip < window->held ? skip : window->held;
         skip = 0;
+        // The text begins behind the mark with zero bytes in front, as when it is held
+        // whole: a decoder that meets a stray trail byte first looks back there.
+        std::memset(window->buffer.text, 0, mark);
         const ConvertedPiece piece = ConvertPiece(ovix, settings, window->buffer.text + mark,
                                                   window->held - mark, window->atEnd, out);
         if (piece.failed) return -1;
         *converted += piece.length;
-        TallyMore(ovix, table, reinterpret_cast<const char*>(piece.utf8), piece.length, tally);
+        // The count went on past the piece: behind the bytes it read there, which are in
+        // the window, as the cut holds back enough of them.
+        const uint32_t past = TallyMore(ovix, table, reinterpret_cast<const char*>(piece.utf8),
+                                        piece.length, tally);
         taken = mark + piece.taken;
+        if (past != 0 && piece.utf8 == window->buffer.text + mark) {
+            *converted += past;
+            taken += past;
+        }
         // The last piece is taken whole.
         if (window->atEnd) return 0;
         // Only UTF-16 can fail behind the end of the count (a surrogate without partner).

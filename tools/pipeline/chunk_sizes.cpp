@@ -12,7 +12,7 @@ ChunkSizes ChooseChunkSizes() {
         const unsigned long chunk = std::strtoul(text, &end, 10);
         if (end != text && *end == '\0' && chunk <= sizes.chunk) {
             sizes.wholeLimit = 0;
-            sizes.chunk = chunk < 8 ? 8 : static_cast<uint32_t>(chunk);
+            sizes.chunk = chunk < 16 ? 16 : static_cast<uint32_t>(chunk);
         }
     }
 #endif

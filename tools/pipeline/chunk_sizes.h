@@ -13,7 +13,7 @@ struct ChunkSizes {
 };
 
 // 4 MiB whole, 1 MiB chunks. A build with test hooks takes OVIX_STREAM_CHUNK=N from the
-// environment: every source is then read in chunks of N bytes (at least 8), so that
+// environment: every source is then read in chunks of N bytes (at least 16), so that
 // small test files meet the chunk edges anywhere.
 ChunkSizes ChooseChunkSizes();
 

@@ -8,8 +8,9 @@
 #include "tools/pipeline/load_file.h"
 #include "tools/pipeline/text_buffer.h"
 
-// Bytes a stage may leave for the next chunk: a character, unit or pair cut at the edge.
-constexpr uint32_t kCarryRoom = 8;
+// Bytes a stage may leave for the next chunk: a character, unit or pair cut at the edge,
+// or the bytes that a decoder at the end of a piece may still read.
+constexpr uint32_t kCarryRoom = 16;
 
 struct ChunkWindow {
     TextBuffer buffer{};  // the chunk at buffer.text, guard in front, zero bytes behind
@@ -23,7 +24,11 @@ struct ChunkWindow {
 bool AllocateWindow(ChunkWindow* window, uint32_t chunk);
 void ReleaseWindow(ChunkWindow* window);
 
-// Drops the first `taken` bytes, moves what is left to the front and reads behind it
+// Empty, as before the first byte of a source read from its start.
+void RestartWindow(ChunkWindow* window);
+
+// Drops the first `taken` bytes, moves what is left to the front (with the 4 bytes before
+// it, which stay readable in front of the text) and reads behind it
 // until the chunk is full or the source ends; puts 4 zero bytes behind. False after a
 // read error (IoErr tells it) or when more than kCarryRoom bytes were left.
 bool FillWindow(ChunkWindow* window, SourceStream* source, uint32_t taken);

@@ -27,14 +27,12 @@ uint16_t UnitInSourceOrder(const uint8_t* at, EncodingId detected) {
                                    : static_cast<uint16_t>(at[1] << 8 | at[0]);
 }
 
-// Of a text taken as it stands, the part before the last character start among its last
-// four bytes, unless that is ASCII and the last byte: a character that begins there may go
-// on in the next piece.
+// Of a text taken as it stands, the part before the last byte among its last four that is
+// no trail byte: the character that begins there may go on in the next piece, and even an
+// ASCII character takes along a stray trail byte that follows it.
 uint32_t WholeCharactersIn(const uint8_t* text, uint32_t length) {
     for (uint32_t back = 1; back <= 4 && back <= length; ++back) {
-        const uint8_t byte = text[length - back];
-        if (ovix::utf8::IsTrail(byte)) continue;
-        return back == 1 && ovix::utf8::IsSingle(byte) ? length : length - back;
+        if (!ovix::utf8::IsTrail(text[length - back])) return length - back;
     }
     return length;
 }
@@ -87,7 +85,9 @@ ConvertedPiece ConvertPiece(struct OvixIFace* ovix, const ChunkedUTF8& settings,
     } else if (type == ENC_LATIN1_GUESSED) {
         written = ovix->Latin1ToUTF8(ovix, text, taken, dest, room, settings.options.latin1Hook);
     } else {
-        if (settings.wholeCharacters && !last) piece.taken = WholeCharactersIn(text, taken);
+        if (settings.wholeCharacters && !last) {
+            piece.taken = WholeCharactersIn(text, taken > kDecoderReach ? taken - kDecoderReach : 0);
+        }
         piece.utf8 = text;
         piece.length = piece.taken;
         return piece;

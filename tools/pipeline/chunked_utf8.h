@@ -14,12 +14,18 @@ struct ChunkedUTF8 {
     EncodingId detected;  // the verdict: the byte order of the units
     EncodingId type;      // what the text is read as, after a user's override
     UTF8Options options;
-    // Text taken as UTF-8 as it stands is cut only between characters: for a reader that
-    // needs whole characters in each piece (a repair that carries its own state does not).
+    // Text taken as UTF-8 as it stands is cut only before a byte that is no trail byte,
+    // and with kDecoderReach bytes behind the cut held back: for a reader that decodes
+    // character by character and may read and step past the piece's end (a repair that
+    // carries its own state needs neither).
     bool wholeCharacters = false;
     // Called on 32-bit units in the machine's order before their conversion, if given.
     void (*prepareUTF32)(uint8_t* units, uint32_t length) = nullptr;
 };
+
+// How far past a position a decoder that resynchronises on a stray trail byte may read:
+// back to a lead byte, over its trail bytes, and through the character after them.
+constexpr uint32_t kDecoderReach = 8;
 
 struct ConvertedPiece {
     uint32_t taken;       // bytes of the piece used; the rest comes again in front of the next

@@ -6,9 +6,7 @@
 int32_t DetectSource(struct OvixIFace* ovix, SourceStream* source, ChunkWindow* window,
                      bool markOnly, SourceVerdict* verdict) {
     *verdict = SourceVerdict{};
-    window->held = 0;
-    window->atEnd = false;
-    window->read = 0;
+    RestartWindow(window);
     DetectionProgress progress;
     bool first = true;
     for (uint32_t taken = 0;; first = false) {

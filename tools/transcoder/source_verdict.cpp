@@ -47,8 +47,8 @@ uint32_t UnitBytesOf(struct OvixIFace* ovix, EncodingId type) {
 void TellDamage(const TranscoderArgs& args, const SourceDamage& damage) {
     if (damage.replaced == 0) return;
     Printf(
-        "*WARNING*: Replaced %lu ill-formed sequence%s in source file \"%s\", the first "
-        "at byte %lu!\n",
+        "*WARNING*: Replaced %llu ill-formed sequence%s in source file \"%s\", the first "
+        "at byte %llu!\n",
         damage.replaced, PluralS(damage.replaced), args.Text(kFrom), damage.firstOffset);
 }
 
@@ -59,7 +59,7 @@ int FinalVerdict(const TranscoderArgs& args, const IsoSettings& iso, const Sourc
     const uint64_t mapped = iso.outputMapping.replaced;
     const uint64_t unheld = mapped > damage.replaced ? mapped - damage.replaced : 0;
     if (unheld != 0) {
-        Printf("*WARNING*: Replaced %lu character%s that %s cannot hold!\n", unheld,
+        Printf("*WARNING*: Replaced %llu character%s that %s cannot hold!\n", unheld,
                PluralS(unheld), IsoPartNames[iso.outputIsoPart]);
     }
     // Exit 0 promises the destination holds every character of the source: a replacement

@@ -116,9 +116,7 @@ bool WritePiece(Pass* pass, uint8_t* text, uint32_t length, bool last, uint64_t 
 enum class PassEnd { kDone, kReadFailed, kBreak, kWriteFailed };
 
 PassEnd ConvertSource(Pass* pass, SourceStream* source, ChunkWindow* window, uint32_t markLength) {
-    window->held = 0;
-    window->atEnd = false;
-    window->read = 0;
+    RestartWindow(window);
     pass->wellFormed->UTF8ScanBegin(pass->wellFormed, &pass->scan);
     uint64_t offset = markLength;
     uint32_t skip = markLength;
@@ -127,6 +125,9 @@ PassEnd ConvertSource(Pass* pass, SourceStream* source, ChunkWindow* window, uin
         if (CheckSignal(SIGBREAKF_CTRL_C) != 0) return PassEnd::kBreak;
         const uint32_t mark = skip < window->held ? skip : window->held;
         skip = 0;
+        // The text begins behind the mark with zero bytes in front, as when it is held
+        // whole: a decoder that meets a stray trail byte first looks back there.
+        std::memset(window->buffer.text, 0, mark);
         uint32_t used = 0;
         if (!WritePiece(pass, window->buffer.text + mark, window->held - mark, window->atEnd,
                         offset, &used)) {
