@@ -216,19 +216,22 @@ bool WaitFor(const std::string& path) {
 // Small chunks make a run over a few megabytes slow enough to be caught in the middle.
 const std::vector<std::pair<std::string, std::string>> kSlowChunks = {{"OVIX_STREAM_CHUNK", "16"}};
 
-TEST(StreamingTranscoder, ABreakInTheMiddleEndsWith10AndLeavesNoDestination) {
-    TemporaryDirectory directory;
-    const std::string src = directory.Write("src", std::string(8 << 20, 'b'));
-    const std::string dst = directory.path() + "/dst";
-    RunningProgram run(kTranscoder, {src, dst}, kSlowChunks);
-    ASSERT_TRUE(run.started());
-    ASSERT_TRUE(WaitFor(dst));
-    run.Signal(SIGINT);
-    const auto [output, exitCode] = run.Finish();
-    EXPECT_EQ(exitCode, 10);
-    EXPECT_EQ(directory.Unrooted(output),
-              FaultLine(ERROR_BREAK) + "Removed the incomplete destination file \"dst\"!\n");
-    EXPECT_FALSE(std::filesystem::exists(dst));
+TEST(StreamingTranscoder, ABreakOrTerminationInTheMiddleEndsWith10AndLeavesNoDestination) {
+    for (const int number : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(number);
+        TemporaryDirectory directory;
+        const std::string src = directory.Write("src", std::string(8 << 20, 'b'));
+        const std::string dst = directory.path() + "/dst";
+        RunningProgram run(kTranscoder, {src, dst}, kSlowChunks);
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(WaitFor(dst));
+        run.Signal(number);
+        const auto [output, exitCode] = run.Finish();
+        EXPECT_EQ(exitCode, 10);
+        EXPECT_EQ(directory.Unrooted(output),
+                  FaultLine(ERROR_BREAK) + "Removed the incomplete destination file \"dst\"!\n");
+        EXPECT_FALSE(std::filesystem::exists(dst));
+    }
 }
 
 TEST(StreamingTranscoder, ASourceThatGrowsOrShrinksWhileReadFailsTheRun) {

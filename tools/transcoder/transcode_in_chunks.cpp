@@ -1,5 +1,7 @@
 #include "tools/transcoder/transcode_in_chunks.h"
 
+#include <signal.h>
+
 #include <cstring>
 
 #include "platform/dos/dos.h"
@@ -163,6 +165,30 @@ bool FinishText(Pass* pass, uint64_t markLength, uint64_t sourceBytes) {
     return !pass->writer->progress.readerGone;
 }
 
+// A request to terminate is taken as a break while the run writes: the run ends as it
+// ends after Ctrl-C, without a partial destination.
+extern "C" void TakeTerminationAsBreak(int) {
+    SetSignal(SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);
+}
+
+// While it lives, SIGTERM sets the break signal.
+class TerminationAsBreak {
+public:
+    TerminationAsBreak() {
+        struct sigaction action = {};
+        action.sa_handler = TakeTerminationAsBreak;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, &previous_);
+    }
+    ~TerminationAsBreak() { sigaction(SIGTERM, &previous_, nullptr); }
+    TerminationAsBreak(const TerminationAsBreak&) = delete;
+    TerminationAsBreak& operator=(const TerminationAsBreak&) = delete;
+
+private:
+    struct sigaction previous_ = {};
+};
+
 // A destination that holds only part of the text is not left to look like the whole.
 void DiscardDestination(DestinationWriter* writer) {
     if (writer->file == nullptr) return;
@@ -246,6 +272,7 @@ int TranscodeInChunks(const OvixHandle& library, const TranscoderArgs& args, Iso
                                     args.On(kUTF16),  iso->outputIsoPart, iso->OutputHook(),
                                     args.On(kVerbose)};
     DestinationWriter writer;
+    const TerminationAsBreak termination;
     OpenDestination(destination, &writer);
     pass.writer = &writer;
     SayConversion(type, options);
