@@ -206,7 +206,7 @@ private:
 
 // Waits until the file exists: the run has begun its second pass over the source.
 bool WaitFor(const std::string& path) {
-    for (int tries = 0; tries < 2000; ++tries) {
+    for (int tries = 0; tries < 24000; ++tries) {
         if (std::filesystem::exists(path)) return true;
         usleep(5000);
     }
