@@ -27,7 +27,7 @@ SourceStream Spooled(const std::vector<uint8_t>& contents) {
     const auto n = static_cast<int32_t>(contents.size());
     FUZZ_CHECK(Write(file, contents.data(), n) == n);
     FUZZ_CHECK(ChangeFilePosition(file, 0, OFFSET_BEGINNING) != DOSFALSE);
-    return SourceStream{file, true, true};
+    return SourceStream{file, true, true, contents.size()};
 }
 
 // ChartStat's run over the whole text, without its messages' order: the result code and
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(AllocateWindow(&window, sizes.chunk));
     SourceVerdict verdict;
     FUZZ_CHECK(DetectSource(ovix, &source, &window, false, &verdict) == 0);
-    FUZZ_CHECK(verdict.length == contents.size());
+    FUZZ_CHECK(verdict.length == contents.size() || (!verdict.lengthKnown && verdict.length < contents.size()));
     std::vector<uint8_t> whole(contents.size() + 4, 0);
     std::memcpy(whole.data(), contents.data(), contents.size());
     FUZZ_CHECK(verdict.encoding ==

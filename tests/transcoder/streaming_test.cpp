@@ -235,10 +235,15 @@ TEST(StreamingTranscoder, ABreakOrTerminationInTheMiddleEndsWith10AndLeavesNoDes
 }
 
 TEST(StreamingTranscoder, ASourceThatGrowsOrShrinksWhileReadFailsTheRun) {
+    // ASCII is judged only at its end; a byte order mark decides at once, and the first
+    // pass stops there.
+    std::string marked = "\xFF\xFE";
+    for (int i = 0; i < (4 << 20); ++i) marked += std::string("c\0", 2);
+    for (const std::string& text : {std::string(8 << 20, 'c'), marked})
     for (const bool grow : {true, false}) {
         SCOPED_TRACE(grow ? "growing" : "shrinking");
         TemporaryDirectory directory;
-        const std::string src = directory.Write("src", std::string(8 << 20, 'c'));
+        const std::string src = directory.Write("src", text);
         const std::string dst = directory.path() + "/dst";
         RunningProgram run(kTranscoder, {src, dst}, kSlowChunks);
         ASSERT_TRUE(run.started());

@@ -120,7 +120,7 @@ int32_t CountSourceInChunks(struct OvixIFace* ovix, const char* path, SourceStre
             result = kChartStatFailed;
         } else if (error != 0 && error != kStoppedEarly) {
             result = CannotAccess(path, error);
-        } else if (error == 0 && window.read != verdict.length) {
+        } else if (error == 0 && window.read != (verdict.lengthKnown ? verdict.length : source->size)) {
             Printf("Source file \"%s\" changed while it was read!\n", path);
             result = kChartStatFailed;
         } else if (converted == 0) {

@@ -17,14 +17,11 @@ int32_t DetectSource(struct OvixIFace* ovix, SourceStream* source, ChunkWindow* 
             const uint32_t examined = window->held < 4 ? window->held : 4;
             verdict->encoding = ovix->DetectEncoding(ovix, text, text + examined);
         }
-        if (markOnly || DetectionSettled(progress)) {
-            taken = window->held;  // only the length is wanted now
-        } else {
-            taken = DetectPiece(ovix, &progress, text, window->held, window->atEnd);
-        }
-        if (window->atEnd && taken == window->held) break;
+        if (!markOnly) taken = DetectPiece(ovix, &progress, text, window->held, window->atEnd);
+        if (markOnly || DetectionSettled(progress) || window->atEnd) break;
     }
     if (!markOnly) verdict->encoding = DetectionVerdict(progress);
+    verdict->lengthKnown = window->atEnd;
     verdict->length = window->read;
     return 0;
 }

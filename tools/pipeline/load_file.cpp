@@ -48,8 +48,10 @@ int32_t Spool(BPTR from, TextBuffer* loaded, uint64_t size, uint64_t capacity,
     BPTR spool = OpenTemporary();
     if (spool == nullptr) return IoErr();
     int32_t error = 0;
+    uint64_t spooled = 0;
     const auto piece = static_cast<int32_t>(capacity - kTrailingZeros);
     for (auto held = static_cast<int32_t>(size); error == 0 && held > 0;) {
+        spooled += static_cast<uint64_t>(held);
         if (Write(spool, loaded->text, held) != held) {
             error = IoErr();
         } else if (CheckSignal(SIGBREAKF_CTRL_C) != 0) {
@@ -64,7 +66,7 @@ int32_t Spool(BPTR from, TextBuffer* loaded, uint64_t size, uint64_t capacity,
         Close(spool);
         return error;
     }
-    *stream = SourceStream{spool, true, true};
+    *stream = SourceStream{spool, true, true, spooled};
     return 0;
 }
 
@@ -141,7 +143,7 @@ int32_t LoadOrOpenSource(const char* path, uint64_t wholeLimit, TextBuffer* buff
     if (stream != nullptr && static_cast<uint64_t>(size) > wholeLimit) {
         BPTR file = Open(path, MODE_OLDFILE);
         if (file == 0) return IoErr();
-        *stream = SourceStream{file, true, false};
+        *stream = SourceStream{file, true, false, static_cast<uint64_t>(size)};
         return 0;
     }
     // Sizes and reads are 32-bit: a larger file cannot be held, which is said, not cut.

@@ -22,6 +22,7 @@ struct SourceStream {
     BPTR file = nullptr;
     bool owned = false;    // closed by CloseSource: all but standard input
     bool spooled = false;  // `file` is the temporary copy
+    uint64_t size = 0;     // its bytes when it was opened (a regular file) or spooled
 };
 
 // As LoadFile for a source of at most `wholeLimit` bytes; a larger one is opened into

@@ -226,7 +226,8 @@ int TranscodeInChunks(const OvixHandle& library, const TranscoderArgs& args, Iso
     const EncodingId type = TellAndOverride(ovix, args, *iso, detected);
     const bool marked = detected >= ENC_UTF8 && detected <= ENC_UTF32BE;
     const uint32_t markLength = marked ? ovix->BOMLength(ovix, detected) : 0;
-    const uint64_t sourceBytes = verdict.length - markLength;
+    // A source whose verdict came before its end is longer than a chunk.
+    const uint64_t knownBytes = verdict.lengthKnown ? verdict.length - markLength : UINT64_MAX;
 
     UTF8Options options;
     options.latin1Hook = iso->InputHook();
@@ -244,8 +245,8 @@ int TranscodeInChunks(const OvixHandle& library, const TranscoderArgs& args, Iso
                                 IsUTF32(type) ? MarkUTF32PieceBeyondRange : nullptr};
     pass.unitBytes = UnitBytesOf(ovix, type);
 
-    const uint64_t units = IsUTF16(type) ? sourceBytes / 2 : IsUTF32(type) ? sourceBytes / 4
-                                                                          : sourceBytes;
+    const uint64_t units = IsUTF16(type) ? knownBytes / 2 : IsUTF32(type) ? knownBytes / 4
+                                                                          : knownBytes;
     const uint32_t pieceBytes = sizes.chunk + kCarryRoom;
     const uint64_t converted = ConvertedRoom(pass.settings, pieceBytes);
     const uint64_t largest = converted > pieceBytes ? converted : pieceBytes;
@@ -278,10 +279,13 @@ int TranscodeInChunks(const OvixHandle& library, const TranscoderArgs& args, Iso
     SayConversion(type, options);
     PassEnd end = ConvertSource(&pass, source, &window, markLength);
     if (end == PassEnd::kDone && !pass.conversionFailed &&
-        !FinishText(&pass, markLength, sourceBytes)) {
+        !FinishText(&pass, markLength, window.read - markLength)) {
         end = PassEnd::kWriteFailed;
     }
-    const bool changed = end == PassEnd::kDone && window.read != verdict.length;
+    // The second pass must read what the first read, or what the file held when it was
+    // opened, when the first stopped early.
+    const uint64_t expected = verdict.lengthKnown ? verdict.length : source->size;
+    const bool changed = end == PassEnd::kDone && window.read != expected;
     FreeVec(pass.repair);
     FreeVec(pass.out);
     ReleaseWindow(&window);
