@@ -2,8 +2,9 @@
 # Builds everything and runs every test: a debug build, the same under AddressSanitizer
 # and UBSan, and release builds with GCC and with clang, those two again with the fast
 # paths lowered to SSE2 and to plain code; then checks the install, the examples and
-# the Debian package, builds the tables once more from the system's current Unicode
-# release and compares them with ICU, and runs every fuzz target briefly on its seeds.
+# the Debian package, converts and counts a source larger than 4 GiB once, builds the
+# tables once more from the system's current Unicode release and compares them with ICU,
+# and runs every fuzz target briefly on its seeds.
 # Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -23,6 +24,8 @@ run_variant() {
 run_variant debug -DCMAKE_BUILD_TYPE=Debug
 run_variant asan -DCMAKE_BUILD_TYPE=Debug -DOVIX_SANITIZE=ON
 run_variant release -DCMAKE_BUILD_TYPE=Release
+# Sources past 4 GiB, once: minutes of work and gigabytes of disk.
+./scripts/large-sources-test.sh build/release
 # Once more on the paths a processor without AVX2 or AVX-512 takes.
 OVIX_KERNEL_LEVEL=sse2 ./scripts/run-suite.sh build/release
 ./scripts/check-install.sh build/release

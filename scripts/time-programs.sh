@@ -3,6 +3,9 @@
 # wc -m with hyperfine (several runs, medians), records each command's peak memory
 # with /usr/bin/time, and writes the table to build/bench/programs.md. The inputs are
 # made once from bench/corpora in build/bench/files.
+# With OVIX_TIME_LARGE=1 it also times the Transcoder (UTF-16 and ISO-8859-15 to UTF-8)
+# and ChartStat on files of about 5 GB against iconv and wc -m, once each (about 20 GB
+# of disk in build/bench/files while it runs).
 #   time-programs.sh     RUNS (default 5) sets the runs per command
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,6 +63,7 @@ mkdir -p "$results"
 jsons=()
 
 # compare NAME COMMAND-NAME COMMAND [COMMAND-NAME COMMAND ...]: the first is ours.
+warmups=1
 compare() {
     local name=$1
     shift
@@ -73,7 +77,7 @@ compare() {
         shift 2
     done
     echo "Timing $name"
-    hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$results/$name.json" \
+    hyperfine --warmup "$warmups" --runs "$runs" --style basic --export-json "$results/$name.json" \
         "${args[@]}" >"$results/$name.txt"
     jsons+=("$results/$name.json")
 }
@@ -107,6 +111,38 @@ compare chartstat-vs-wc \
     "wc -m" "LC_ALL=C.UTF-8 wc -m '$files/mixed.utf8.txt' >/dev/null"
 rm -f "$out".*
 
+if [ -n "${OVIX_TIME_LARGE:-}" ]; then
+    large=$files/large
+    mkdir -p "$large"
+    echo "Making files of 5 GB in $large"
+    cp "$files/mixed.utf8.txt" "$large/piece"
+    grow "$large/piece" "$large/mixed.utf8.txt" 5000000000
+    cp "$files/latin9.txt" "$large/piece"
+    grow "$large/piece" "$large/latin9.txt" 5000000000
+    rm -f "$large/piece"
+    { printf '\xFF\xFE'; iconv -f UTF-8 -t UTF-16LE "$large/mixed.utf8.txt"; } \
+        >"$large/mixed.utf16le.txt"
+    saved_runs=$runs
+    runs=1
+    warmups=0
+    compare utf16le-to-utf8-5GB \
+        "Transcoder" "'$bin/Transcoder' '$large/mixed.utf16le.txt' '$out.t8'" \
+        "iconv" "iconv -f UTF-16 -t UTF-8 '$large/mixed.utf16le.txt' >'$out.i8'"
+    cmp "$out.t8" "$out.i8" && cmp "$out.t8" "$large/mixed.utf8.txt"
+    rm -f "$out".* "$large/mixed.utf16le.txt"
+    compare latin9-to-utf8-5GB \
+        "Transcoder INTYPE=ISO-8859-15" \
+        "'$bin/Transcoder' '$large/latin9.txt' '$out.t9' INTYPE=ISO-8859-15" \
+        "iconv" "iconv -f ISO-8859-15 -t UTF-8 '$large/latin9.txt' >'$out.i9'"
+    cmp "$out.t9" "$out.i9"
+    rm -f "$out".*
+    compare chartstat-vs-wc-5GB \
+        "ChartStat" "'$bin/ChartStat' '$large/mixed.utf8.txt' >/dev/null" \
+        "wc -m" "LC_ALL=C.UTF-8 wc -m '$large/mixed.utf8.txt' >/dev/null"
+    rm -rf "$large"
+    runs=$saved_runs
+fi
+
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 git diff --quiet HEAD 2>/dev/null || commit="$commit (with changes not committed)"
 python3 bench/programs_report.py "# Programs on large files" "" \
@@ -116,5 +152,6 @@ python3 bench/programs_report.py "# Programs on large files" "" \
     "its UTF-16 LE $(stat -c %s "$files/mixed.utf16le.txt") bytes," \
     "ISO-8859-15 $(stat -c %s "$files/latin9.txt") bytes, CR LF text $(stat -c %s "$files/crlf.txt") bytes." \
     "Wall times; \"ours ÷ this\" divides the first command's median by this one's." \
+    "${OVIX_TIME_LARGE:+The 5GB comparisons run once each, without a warm-up.}" \
     -- "${jsons[@]}" >"$build/programs.md"
 echo "Wrote $build/programs.md"

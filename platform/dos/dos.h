@@ -66,6 +66,21 @@ int32_t Write(BPTR file, const void* buffer, int32_t length);
 /* DOSTRUE, or DOSFALSE when the host reports a failure on closing (data may be
  * lost). Closing 0, Input() or Output() does nothing. */
 int32_t Close(BPTR file);
+/* Seek modes of ChangeFilePosition. */
+#define OFFSET_BEGINNING (-1)
+#define OFFSET_CURRENT 0
+#define OFFSET_END 1
+/* Moves the file's position to `position` bytes from the mode's origin, with 64-bit
+ * offsets; DOSTRUE, or DOSFALSE with the reason in IoErr (a pipe cannot be moved). */
+int32_t ChangeFilePosition(BPTR file, int64_t position, int32_t mode);
+/* A file without a name for reading and writing, in the directory that the environment
+ * variable TMPDIR names (/tmp when it names none): nothing of it stays behind once it
+ * is closed or the program ends, however it ends. 0 with the reason in IoErr. */
+BPTR OpenTemporary(void);
+/* Removes the file the path names; DOSTRUE, or DOSFALSE with the reason in IoErr. On this
+ * host only a plain file is removed: a device, a FIFO, a link or a directory gives
+ * ERROR_OBJECT_WRONG_TYPE and stays. */
+int32_t DeleteFile(const char* path);
 BPTR Input(void);
 BPTR Output(void);
 /* Standard output and standard error, whatever Output() answers; never closed. */

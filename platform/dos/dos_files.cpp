@@ -366,3 +366,74 @@ extern "C" BPTR SelectOutput(BPTR file) {
     if (dos::DescriptorOf(file) >= 0) selectedOutput = static_cast<FileRecord*>(file);
     return previous;
 }
+
+extern "C" int32_t ChangeFilePosition(BPTR file, int64_t position, int32_t mode) {
+    int fd = dos::DescriptorOf(file);
+    if (fd < 0) return DOSFALSE;
+    int whence;
+    switch (mode) {
+        case OFFSET_BEGINNING:
+            whence = SEEK_SET;
+            break;
+        case OFFSET_CURRENT:
+            whence = SEEK_CUR;
+            break;
+        case OFFSET_END:
+            whence = SEEK_END;
+            break;
+        default:
+            SetIoErr(ERROR_ACTION_NOT_KNOWN);
+            return DOSFALSE;
+    }
+    if (lseek(fd, static_cast<off_t>(position), whence) < 0) {
+        SetIoErr(errno == ESPIPE ? ERROR_SEEK_ERROR : dos::ErrorFromErrno(errno, dos::Access::kRead));
+        return DOSFALSE;
+    }
+    return DOSTRUE;
+}
+
+extern "C" BPTR OpenTemporary(void) {
+    const char* directory = std::getenv("TMPDIR");
+    if (directory == nullptr || *directory == '\0') directory = "/tmp";
+    // A file made without a name cannot be left behind; where the file system cannot make
+    // one, a named file loses its name the moment it exists.
+    int fd = -1;
+#if defined(O_TMPFILE)
+    do {
+        fd = open(directory, O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+#endif
+    if (fd < 0) {
+        std::string name = std::string(directory) + "/ovix-spool-XXXXXX";
+        fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) unlink(name.c_str());
+    }
+    if (fd < 0) {
+        dos::SetIoErrFromErrno(dos::Access::kWrite);
+        return nullptr;
+    }
+    auto* record = new (std::nothrow) FileRecord{kFileTag, fd, false};
+    if (record == nullptr) {
+        close(fd);
+        SetIoErr(ERROR_NO_FREE_STORE);
+    }
+    return record;
+}
+
+extern "C" int32_t DeleteFile(const char* path) {
+    struct stat status;
+    if (path == nullptr || lstat(path, &status) != 0) {
+        if (path == nullptr) errno = ENOENT;
+        dos::SetIoErrFromErrno(dos::Access::kWrite);
+        return DOSFALSE;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        SetIoErr(ERROR_OBJECT_WRONG_TYPE);
+        return DOSFALSE;
+    }
+    if (unlink(path) != 0) {
+        dos::SetIoErrFromErrno(dos::Access::kWrite);
+        return DOSFALSE;
+    }
+    return DOSTRUE;
+}

@@ -191,13 +191,19 @@ TEST(ChartStat, FilesThatCannotBeReadGiveTheirErrorNumber) {
     }
 }
 
-TEST(ChartStat, AFileTooLargeToHoldIsRefusedNotCut) {
+TEST(ChartStat, AFileTooLargeToHoldIsReadInChunksNotRefused) {
+    // Past 2 GiB a file no longer fits 32-bit sizes; it is counted a chunk at a time. The
+    // zero bytes end the text at once, as they would in a small file: no chart, exit 0.
     TemporaryDirectory directory;
     std::string file = directory.Write("large", "");
     std::filesystem::resize_file(file, (uint64_t{1} << 31) + 16);  // sparse: no disk used
+    std::string small = directory.Write("small", std::string(16, '\0'));
     ProgramRun run = RunProgram(kChartStat, {file});
-    EXPECT_EQ(run.output, "Can't access file: \"" + file + "\"\n");
-    EXPECT_EQ(run.exitCode, 103);
+    ProgramRun reference = RunProgram(kChartStat, {small});
+    EXPECT_EQ(reference.output, "");
+    EXPECT_EQ(reference.exitCode, 0);
+    EXPECT_EQ(run.output, reference.output);
+    EXPECT_EQ(run.exitCode, reference.exitCode);
 }
 
 TEST(ChartStat, WithoutAnArgumentItShowsItsUsage) {

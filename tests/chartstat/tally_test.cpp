@@ -3,6 +3,9 @@
 // character or a change of chart meets the edges of a chunk.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -170,6 +173,78 @@ TEST_F(ChunkedTally, AnOverlongZeroEndsTheText) {
         "ab\xC0\x80"
         "cd";
     EXPECT_EQ(TallyCharts(handle_.ovix, table.data(), counted.c_str(), 6).total, 2u);
+}
+
+// What the report prints, caught from standard output.
+std::string CaptureReport(struct OvixIFace* ovix, const ChartCount* table, const ChartTally& tally,
+                          bool* reported) {
+    std::fflush(stdout);
+    FILE* capture = std::tmpfile();
+    if (capture == nullptr) return "no temporary file";
+    const int saved = dup(STDOUT_FILENO);
+    dup2(fileno(capture), STDOUT_FILENO);
+    *reported = ReportCharts(ovix, table, tally);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::string output;
+    std::rewind(capture);
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, capture)) > 0) output.append(chunk, got);
+    std::fclose(capture);
+    return output;
+}
+
+// Counts beyond 32 bits, as a text of many gigabytes gives them: printed whole, with shares
+// that neither wrap nor overflow.
+TEST_F(ChunkedTally, CountsBeyond32BitsArePrintedWhole) {
+    std::vector<ChartCount> table(kChartCount);
+    const auto enter = [&](uint32_t chart, uint64_t count, const char* name) {
+        table[chart].count = count;
+        std::snprintf(table[chart].name, kChartNameSize, "%s", name);
+    };
+    // 3 * 2^32 and 2^32 + 1 of 2^34 + 2: shares just below and just above a quarter.
+    enter(0, 12884901888u, "Basic Latin");
+    enter(1, 4294967297u, "Latin-1 Supplement");
+    enter(2, 1, "Latin Extended-A");
+    const ChartTally tally{true, 12884901888u + 4294967297u + 1, false};
+    bool reported = false;
+    const std::string report = CaptureReport(handle_.ovix, table.data(), tally, &reported);
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(report,
+              " 12884901888 code points ( 74.99%) in \"Basic Latin\" code chart.\n"
+              " 4294967297 code points ( 25.00%) in \"Latin-1 Supplement\" code chart.\n"
+              "     1 code points (  0.00%) in \"Latin Extended-A\" code chart.\n");
+}
+
+// Pieces counted one after another add up to the count of the whole text, also past the
+// point where a zero byte or damage ends it.
+TEST_F(ChunkedTally, PiecesAddUpToTheWholeCount) {
+    const std::string text = MixedText(3, 3 * kChunkBytes);
+    std::vector<char> buffer(8 + text.size() + 8, 0);
+    std::memcpy(buffer.data() + 8, text.data(), text.size());
+    const char* start = buffer.data() + 8;
+    std::vector<ChartCount> whole(kChartCount), pieces(kChartCount);
+    const ChartTally want =
+        TallyCharts(handle_.ovix, whole.data(), start, static_cast<uint32_t>(text.size()));
+    ChartTally got{true, 0, false};
+    // Cut before a lead byte or ASCII, as the programs cut.
+    std::size_t from = 0;
+    for (std::size_t cut = 1000; from < text.size(); cut += 1000) {
+        while (cut < text.size() && reference::IsUTF8Trail(text[cut])) ++cut;
+        const std::size_t to = cut < text.size() ? cut : text.size();
+        TallyMore(handle_.ovix, pieces.data(), start + from, static_cast<uint32_t>(to - from), &got);
+        from = to;
+    }
+    ASSERT_EQ(got.complete, want.complete);
+    ASSERT_EQ(got.total, want.total);
+    for (uint32_t chart = 0; chart < kChartCount; ++chart) {
+        ASSERT_EQ(pieces[chart].count, whole[chart].count) << "chart " << chart;
+    }
+    // Once ended, a count takes nothing more.
+    ChartTally ended{true, 7, true};
+    TallyMore(handle_.ovix, pieces.data(), start, 100, &ended);
+    EXPECT_EQ(ended.total, 7u);
 }
 
 }  // namespace

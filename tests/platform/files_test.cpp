@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -300,6 +302,77 @@ TEST_F(Files, OverlongNameIsAnInvalidComponent) {
     std::string path = folder_ / std::string(300, 'n');
     EXPECT_EQ(Open(path.c_str(), MODE_NEWFILE), nullptr);
     EXPECT_EQ(IoErr(), ERROR_INVALID_COMPONENT_NAME);
+}
+
+TEST_F(Files, ChangeFilePositionMovesByEveryOriginAndRefusesAPipe) {
+    BPTR in = Open((folder_ / "file.txt").c_str(), MODE_OLDFILE);
+    ASSERT_NE(in, nullptr);
+    char byte = 0;
+    EXPECT_EQ(ChangeFilePosition(in, 3, OFFSET_BEGINNING), DOSTRUE);
+    EXPECT_EQ(Read(in, &byte, 1), 1);
+    EXPECT_EQ(byte, 'l');
+    EXPECT_EQ(ChangeFilePosition(in, -2, OFFSET_END), DOSTRUE);
+    EXPECT_EQ(Read(in, &byte, 1), 1);
+    EXPECT_EQ(byte, 'l');
+    EXPECT_EQ(ChangeFilePosition(in, -4, OFFSET_CURRENT), DOSTRUE);
+    EXPECT_EQ(Read(in, &byte, 1), 1);
+    EXPECT_EQ(byte, 'h');
+    // Past 4 GiB the offset is not cut to 32 bits: the position lies beyond the end.
+    EXPECT_EQ(ChangeFilePosition(in, (int64_t{1} << 32) + 1, OFFSET_BEGINNING), DOSTRUE);
+    EXPECT_EQ(Read(in, &byte, 1), 0);
+    EXPECT_EQ(ChangeFilePosition(in, 0, 7), DOSFALSE);
+    EXPECT_EQ(IoErr(), ERROR_ACTION_NOT_KNOWN);
+    EXPECT_EQ(Close(in), DOSTRUE);
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int saved = dup(STDIN_FILENO);
+    dup2(ends[0], STDIN_FILENO);
+    EXPECT_EQ(ChangeFilePosition(Input(), 0, OFFSET_BEGINNING), DOSFALSE);
+    EXPECT_EQ(IoErr(), ERROR_SEEK_ERROR);
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    close(ends[0]);
+    close(ends[1]);
+}
+
+TEST_F(Files, ATemporaryFileHoldsItsBytesAndLeavesNoName) {
+    const std::string place = folder_ / "dir";
+    setenv("TMPDIR", place.c_str(), 1);
+    BPTR scratch = OpenTemporary();
+    unsetenv("TMPDIR");
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(place)) << "the file has a name in TMPDIR";
+    EXPECT_EQ(Write(scratch, "spooled", 7), 7);
+    EXPECT_EQ(ChangeFilePosition(scratch, 0, OFFSET_BEGINNING), DOSTRUE);
+    char back[8] = {};
+    EXPECT_EQ(Read(scratch, back, 8), 7);
+    EXPECT_STREQ(back, "spooled");
+    EXPECT_EQ(Close(scratch), DOSTRUE);
+    EXPECT_TRUE(std::filesystem::is_empty(place));
+
+    setenv("TMPDIR", (folder_ / "missing").c_str(), 1);
+    EXPECT_EQ(OpenTemporary(), nullptr);
+    unsetenv("TMPDIR");
+    EXPECT_EQ(IoErr(), ERROR_OBJECT_NOT_FOUND);
+}
+
+TEST_F(Files, DeleteFileRemovesPlainFilesOnly) {
+    const std::string file = folder_ / "file.txt";
+    const std::string link = folder_ / "link";
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    const std::string fifo = folder_ / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& kept : {link, fifo, std::string(folder_ / "dir"), std::string("/dev/null")}) {
+        SCOPED_TRACE(kept);
+        EXPECT_EQ(DeleteFile(kept.c_str()), DOSFALSE);
+        EXPECT_EQ(IoErr(), ERROR_OBJECT_WRONG_TYPE);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(kept)));
+    }
+    EXPECT_EQ(DeleteFile(file.c_str()), DOSTRUE);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(DeleteFile(file.c_str()), DOSFALSE);
+    EXPECT_EQ(IoErr(), ERROR_OBJECT_NOT_FOUND);
 }
 
 }  // namespace

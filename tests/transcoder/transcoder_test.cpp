@@ -323,19 +323,24 @@ TEST(Transcoder, SourcesThatCannotBeReadAreNamedWithTheirFault) {
     std::filesystem::resize_file(large, (uint64_t{1} << 32) + 16);  // sparse: no disk used
     std::string fifo = directory.path() + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Only HTML rendering needs the whole text in memory; without it a source of any size
+    // is read in chunks.
     const struct {
         std::string path;
         std::string fault;
+        std::vector<std::string> extra;
     } cases[] = {
-        {directory.path() + "/missing", "object not found"},
-        {directory.path(), "object is of wrong type"},
-        {large, "object too large"},
-        {fifo, "file is not an object"},
+        {directory.path() + "/missing", "object not found", {}},
+        {directory.path(), "object is of wrong type", {}},
+        {large, "object too large", {"HTML"}},
+        {fifo, "file is not an object", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         std::string destination = directory.path() + "/dst";
-        ProgramRun run = RunProgram(kTranscoder, {c.path, destination});
+        std::vector<std::string> arguments{c.path, destination};
+        arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+        ProgramRun run = RunProgram(kTranscoder, arguments);
         EXPECT_EQ(run.output, "Unable to read in file \"" + c.path + "\" - " + c.fault + "\n");
         EXPECT_EQ(run.exitCode, 10);
         EXPECT_FALSE(std::filesystem::exists(destination));

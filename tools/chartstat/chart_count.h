@@ -16,7 +16,7 @@ constexpr uint32_t kChartNameSize = OVIX_CODE_CHART_NAME_SIZE > 48 ? OVIX_CODE_C
 struct ChartCount {
     uint32_t first;
     uint32_t last;
-    uint32_t count;  // 0: the entry holds no chart yet
+    uint64_t count;  // 0: the entry holds no chart yet
     char name[kChartNameSize];
 };
 

@@ -27,7 +27,7 @@ struct Tally {
     ChartCount* table;
     ChartCount* current;
     ChartCount* previous;
-    uint32_t total;
+    uint64_t total;
 };
 
 bool Holds(const ChartCount* entry, uint32_t cp) {
@@ -144,15 +144,20 @@ const char* ChunkEnd(const char* position, const char* end) {
 
 }  // namespace
 
-ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* text,
-                       uint32_t length) {
-    Tally tally{ovix, table, &table[0], nullptr, 0};
+namespace {
+
+// Counts from `text` on; `*reached` is where the reading stopped, which may lie past the
+// end when the last character was found by resynchronising.
+Step TallyText(Tally& tally, const char* text, uint32_t length, const char** reached) {
     const char* position = text;
     const char* end = text + length;
     uint32_t units[kChunkBytes];
     Step step = Step::Counted;
     while (position < end && step == Step::Counted) {
-        if (*position == 0) break;
+        if (*position == 0) {
+            step = Step::Ended;
+            break;
+        }
         // A chunk that would begin inside a character is left to the single decoder.
         if (IsTrail(*Bytes(position))) {
             step = CountCharacter(tally, &position);
@@ -160,8 +165,8 @@ ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* te
         }
         const char* chunkEnd = ChunkEnd(position, end);
         const char* stop = nullptr;
-        int32_t written = ovix->UTF8ToUTF32(
-            ovix, position, static_cast<uint32_t>(chunkEnd - position), units, kChunkBytes, &stop);
+        int32_t written = tally.ovix->UTF8ToUTF32(
+            tally.ovix, position, static_cast<uint32_t>(chunkEnd - position), units, kChunkBytes, &stop);
         if (written >= 0 && stop == chunkEnd) {
             // An overlong form of zero decodes to 0 without a zero byte: the text ends
             // there, as it does for the single decoder.
@@ -181,19 +186,41 @@ ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* te
             step = CountCharacter(tally, &position);
         }
     }
-    return {step != Step::Failed, tally.total};
+    *reached = position;
+    return step;
+}
+
+}  // namespace
+
+ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* text,
+                       uint32_t length) {
+    Tally tally{ovix, table, &table[0], nullptr, 0};
+    const char* reached = text;
+    const Step step = TallyText(tally, text, length, &reached);
+    return {step != Step::Failed, tally.total, step == Step::Ended};
+}
+
+uint32_t TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text, uint32_t length,
+                   ChartTally* tally) {
+    if (!tally->complete || tally->ended) return 0;
+    Tally counting{ovix, table, &table[0], nullptr, 0};
+    const char* reached = text;
+    const Step step = TallyText(counting, text, length, &reached);
+    *tally = {step != Step::Failed, tally->total + counting.total, step == Step::Ended};
+    const char* end = text + length;
+    return step == Step::Counted && reached > end ? static_cast<uint32_t>(reached - end) : 0;
 }
 
 namespace {
 
 // The truncated share of count in total, in hundredths of a percent.
-void PrintReport(struct OvixIFace* ovix, const ChartCount* table, uint32_t total) {
+void PrintReport(struct OvixIFace* ovix, const ChartCount* table, uint64_t total) {
     for (uint32_t chart = 0; chart < kChartCount; ++chart) {
         const ChartCount& entry = table[chart];
         if (entry.count == 0) continue;
         uint64_t percent = uint64_t{entry.count} * 100 / total;
         uint64_t hundredths = uint64_t{entry.count} * 10000 / total - 100 * percent;
-        Printf("% 6ld code points (% 3ld.%02ld%%) in \"%s\" code chart.\n", entry.count, percent,
+        Printf("% 6lld code points (% 3ld.%02ld%%) in \"%s\" code chart.\n", entry.count, percent,
                hundredths, entry.name);
         if (ovix->UTF8StrNCmp(ovix, entry.name, kGapName, 7) == 0) {
             Printf("  -> U+%04lX, U+%04lX\n", entry.first, entry.last);
@@ -204,7 +231,10 @@ void PrintReport(struct OvixIFace* ovix, const ChartCount* table, uint32_t total
 }  // namespace
 
 bool CountCharts(struct OvixIFace* ovix, ChartCount* table, const char* text, uint32_t length) {
-    const ChartTally tally = TallyCharts(ovix, table, text, length);
+    return ReportCharts(ovix, table, TallyCharts(ovix, table, text, length));
+}
+
+bool ReportCharts(struct OvixIFace* ovix, const ChartCount* table, const ChartTally& tally) {
     if (!tally.complete) {
         Printf("Error occurred while obtaining character code charts...\n");
         return false;

@@ -10,13 +10,26 @@
 constexpr uint32_t kChunkBytes = 16 * 1024;
 
 struct ChartTally {
-    bool complete;   // false: a malformed sequence, or a code point of no chart, ended it
-    uint32_t total;  // code points counted, the one that ended it included
+    bool complete;       // false: a malformed sequence, or a code point of no chart, ended it
+    uint64_t total;      // code points counted, the one that ended it included
+    bool ended = false;  // a zero byte (or a character read as zero) ended the text
 };
 
 // Counts the code points of the UTF-8 text into the table, up to its end or a zero byte.
 ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* text,
                        uint32_t length);
+
+// Counts the next piece of a text that comes in pieces into the table and adds it to
+// `tally`; nothing once the tally is incomplete or ended. A decoder that meets a stray trail
+// byte near the end may read and count a character past it: the bytes it went past the end
+// are answered, and the next piece must begin behind them; the text must be readable that
+// far.
+uint32_t TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text, uint32_t length,
+                   ChartTally* tally);
+
+// Prints the report of a finished tally, or the error message when it is incomplete;
+// false after an error.
+bool ReportCharts(struct OvixIFace* ovix, const ChartCount* table, const ChartTally& tally);
 
 // Counts the code points of the UTF-8 text per chart and prints the report, or the
 // error message when the text cannot be read to its end; false after an error.

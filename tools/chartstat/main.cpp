@@ -8,9 +8,7 @@
 #include "tools/chartstat/chart_count.h"
 #include "tools/chartstat/corpus_args.h"
 #include "tools/chartstat/corpus_run.h"
-#include "tools/chartstat/count_charts.h"
-#include "tools/pipeline/load_file.h"
-#include "tools/pipeline/make_utf8.h"
+#include "tools/chartstat/count_source.h"
 #include "tools/pipeline/open_ovix.h"
 #include "tools/pipeline/program_words.h"
 
@@ -21,37 +19,6 @@ extern "C" __attribute__((used)) const char kChartStatVersion[] =
         OVIX_REVISION) " (14.12.26)";
 
 namespace {
-
-// The AmigaDOS error level: the run failed.
-constexpr int32_t kFailed = 10;
-
-int32_t Analyse(struct OvixIFace* ovix, const char* path) {
-    TextBuffer buffer;
-    if (int32_t error = LoadFile(path, &buffer)) {
-        Printf("Can't access file: \"%s\"\n", path);
-        // A file too large for 32-bit sizes is, to ChartStat, one it has no memory for.
-        return error == ERROR_OBJECT_TOO_LARGE ? ERROR_NO_FREE_STORE : error;
-    }
-    EncodingId encoding = ovix->DetectEncoding(ovix, buffer.text, buffer.text + buffer.size);
-    RemoveByteOrderMark(ovix, &buffer, encoding);
-
-    int32_t result = 0;
-    uint32_t length = MakeUTF8(ovix, &buffer, encoding);
-    if (length == 0) {
-        Printf("Ran out of RAM!\n");
-        result = ERROR_NO_FREE_STORE;
-    } else if (auto* table = static_cast<ChartCount*>(
-                   AllocVec(sizeof(ChartCount) * kChartCount, MEMF_CLEAR))) {
-        const char* text = reinterpret_cast<const char*>(buffer.text);
-        if (!CountCharts(ovix, table, text, length)) result = kFailed;
-        FreeVec(table);
-    } else {
-        Printf("Can't create character code chart...\n");
-        result = ERROR_NO_FREE_STORE;
-    }
-    ReleaseText(&buffer);
-    return result;
-}
 
 void PrintHelp(const char* programName) {
     Printf("Usage: %s FILE/A\n", programName);
@@ -80,14 +47,14 @@ int main(int argc, char** argv) {
     if (AnswerProgramWord(argc, argv, kChartStatVersion, PrintHelp)) return 0;
     if (argc < 2) {
         Printf("Usage: %s FILE/A\n", argv[0]);
-        SetIoErr(kFailed);
+        SetIoErr(kChartStatFailed);
         return IoErr();
     }
 
     OvixHandle handle;
     if (!OpenOvix(4, &handle)) return ERROR_INVALID_RESIDENT_LIBRARY;
     // One path and nothing else is the report of that file alone, as it always was.
-    int32_t result = argc > 2 ? RunCorpus(handle.ovix) : Analyse(handle.ovix, argv[1]);
+    int32_t result = argc > 2 ? RunCorpus(handle.ovix) : AnalyseSource(handle.ovix, argv[1]);
     CloseOvix(&handle);
     SetIoErr(result);
     return IoErr();

@@ -41,9 +41,39 @@ bool IsStandardStream(const char* path) {
 
 namespace {
 
+// Copies what is read so far and the rest of the stream into a temporary file; 0, or
+// an error number.
+int32_t Spool(BPTR from, TextBuffer* loaded, uint64_t size, uint64_t capacity,
+              SourceStream* stream) {
+    BPTR spool = OpenTemporary();
+    if (spool == nullptr) return IoErr();
+    int32_t error = 0;
+    uint64_t spooled = 0;
+    const auto piece = static_cast<int32_t>(capacity - kTrailingZeros);
+    for (auto held = static_cast<int32_t>(size); error == 0 && held > 0;) {
+        spooled += static_cast<uint64_t>(held);
+        if (Write(spool, loaded->text, held) != held) {
+            error = IoErr();
+        } else if (CheckSignal(SIGBREAKF_CTRL_C) != 0) {
+            error = ERROR_BREAK;
+        } else {
+            held = Read(from, loaded->text, piece);
+            if (held < 0) error = ERROR_SEEK_ERROR;
+        }
+    }
+    if (error == 0 && ChangeFilePosition(spool, 0, OFFSET_BEGINNING) == DOSFALSE) error = IoErr();
+    if (error != 0) {
+        Close(spool);
+        return error;
+    }
+    *stream = SourceStream{spool, true, true, spooled};
+    return 0;
+}
+
 // Reads until the end of a file that has no size to go by (a pipe, a FIFO, a device),
 // growing the buffer as the text comes; the same limits as for a file of known size.
-int32_t LoadStream(BPTR file, TextBuffer* buffer) {
+// Past `wholeLimit` bytes the stream goes into a temporary file, when a caller takes it.
+int32_t LoadStream(BPTR file, uint64_t wholeLimit, TextBuffer* buffer, SourceStream* stream) {
     constexpr uint64_t kFirstCapacity = 64 * 1024;
     constexpr uint64_t kLimit = INT32_MAX;
     TextBuffer loaded = AllocateText(kFirstCapacity);
@@ -51,6 +81,11 @@ int32_t LoadStream(BPTR file, TextBuffer* buffer) {
     uint64_t capacity = kFirstCapacity;
     uint64_t size = 0;
     for (;;) {
+        if (stream != nullptr && size > wholeLimit) {
+            int32_t error = Spool(file, &loaded, size, capacity, stream);
+            ReleaseText(&loaded);
+            return error;
+        }
         if (size + kTrailingZeros == capacity) {
             uint64_t larger = capacity * 2;
             if (size >= kLimit || larger + kFrontGuard > UINT32_MAX) {
@@ -91,18 +126,25 @@ int32_t LoadStream(BPTR file, TextBuffer* buffer) {
 
 }  // namespace
 
-int32_t LoadFile(const char* path, TextBuffer* buffer) {
+int32_t LoadOrOpenSource(const char* path, uint64_t wholeLimit, TextBuffer* buffer,
+                         SourceStream* stream) {
     *buffer = TextBuffer{};
-    if (IsStandardStream(path)) return LoadStream(Input(), buffer);
+    if (IsStandardStream(path)) return LoadStream(Input(), wholeLimit, buffer, stream);
     int64_t size = 0;
     if (int32_t error = ExamineFile(path, &size)) {
         if (error != ERROR_FILE_NOT_OBJECT) return error;
         // No size: a FIFO or a device is read to its end; an empty file stays refused.
         BPTR file = Open(path, MODE_OLDFILE);
         if (file == 0) return error;
-        error = LoadStream(file, buffer);
+        error = LoadStream(file, wholeLimit, buffer, stream);
         Close(file);
         return error;
+    }
+    if (stream != nullptr && static_cast<uint64_t>(size) > wholeLimit) {
+        BPTR file = Open(path, MODE_OLDFILE);
+        if (file == 0) return IoErr();
+        *stream = SourceStream{file, true, false, static_cast<uint64_t>(size)};
+        return 0;
     }
     // Sizes and reads are 32-bit: a larger file cannot be held, which is said, not cut.
     uint64_t capacity = RoundUp(static_cast<uint64_t>(size) + kTrailingZeros, 8);
@@ -125,4 +167,21 @@ int32_t LoadFile(const char* path, TextBuffer* buffer) {
     loaded.size = static_cast<uint32_t>(size);
     *buffer = loaded;
     return 0;
+}
+
+int32_t LoadFile(const char* path, TextBuffer* buffer) {
+    return LoadOrOpenSource(path, UINT64_MAX, buffer, nullptr);
+}
+
+int32_t ReadSource(SourceStream* stream, uint8_t* into, uint32_t room) {
+    return Read(stream->file, into, static_cast<int32_t>(room));
+}
+
+bool RewindSource(SourceStream* stream) {
+    return ChangeFilePosition(stream->file, 0, OFFSET_BEGINNING) != DOSFALSE;
+}
+
+void CloseSource(SourceStream* stream) {
+    if (stream->owned) Close(stream->file);
+    *stream = SourceStream{};
 }

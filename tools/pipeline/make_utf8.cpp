@@ -15,9 +15,8 @@ bool IsHighSurrogate(uint16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-// The library ends its conversion at a high surrogate without its low partner: just
-// after it, or at it when it is the last unit. Each such surrogate is written in its
-// 3-byte form and the conversion goes on behind it; the length, or -1.
+}  // namespace
+
 int32_t UTF16ToUTF8KeepingLoneSurrogates(struct OvixIFace* ovix, const uint16_t* units,
                                          uint32_t unitCount, char* dest, uint32_t room) {
     const uint16_t* end = units + unitCount;
@@ -43,6 +42,8 @@ int32_t UTF16ToUTF8KeepingLoneSurrogates(struct OvixIFace* ovix, const uint16_t*
     }
 }
 
+namespace {
+
 // UTF-16 and single-byte text grow into a new buffer; its length, or -1.
 int32_t ConvertIntoNewBuffer(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
                              const UTF8Options& options) {
@@ -53,12 +54,11 @@ int32_t ConvertIntoNewBuffer(struct OvixIFace* ovix, TextBuffer* buffer, Encodin
     if (converted.block == nullptr) return -1;
     char* dest = reinterpret_cast<char*>(converted.text);
     int32_t written;
+    SayConversion(encoding, options);
     if (encoding == ENC_LATIN1_GUESSED) {
-        if (options.verbose) Printf("Transcoding %s to UTF-8.\n", options.latin1Name);
         written = ovix->Latin1ToUTF8(ovix, buffer->text, buffer->size, dest,
                                      static_cast<uint32_t>(capacity), options.latin1Hook);
     } else {
-        if (options.verbose) Printf("Transcoding UTF-16 to UTF-8.\n");
         // A conversion that stops before the end (at a lone high surrogate) would pass
         // on part of the file as if it were all of it: that is a failure too.
         auto* units = reinterpret_cast<const uint16_t*>(buffer->text);
@@ -85,13 +85,32 @@ int32_t ConvertIntoNewBuffer(struct OvixIFace* ovix, TextBuffer* buffer, Encodin
 
 // UTF-8 is never longer than UTF-32, so the text converts where it stands.
 int32_t ConvertInPlace(struct OvixIFace* ovix, TextBuffer* buffer, const UTF8Options& options) {
-    if (options.verbose) Printf("Transcoding UTF-32 to UTF-8.\n");
+    SayConversion(ENC_UTF32LE, options);
     auto* values = reinterpret_cast<const uint32_t*>(buffer->text);
     return ovix->UTF32ToUTF8(ovix, values, buffer->size / 4, reinterpret_cast<char*>(buffer->text),
                              buffer->size, nullptr);
 }
 
 }  // namespace
+
+void SayConversion(EncodingId encoding, const UTF8Options& options) {
+    if (!options.verbose) return;
+    switch (encoding) {
+        case ENC_UTF16LE:
+        case ENC_UTF16BE:
+            Printf("Transcoding UTF-16 to UTF-8.\n");
+            break;
+        case ENC_UTF32LE:
+        case ENC_UTF32BE:
+            Printf("Transcoding UTF-32 to UTF-8.\n");
+            break;
+        case ENC_LATIN1_GUESSED:
+            Printf("Transcoding %s to UTF-8.\n", options.latin1Name);
+            break;
+        default:
+            break;
+    }
+}
 
 void RemoveByteOrderMark(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding) {
     if (!HasByteOrderMark(encoding)) return;

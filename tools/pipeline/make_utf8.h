@@ -25,6 +25,16 @@ struct UTF8Options {
     bool reportFailure = true;
 };
 
+// The library ends its conversion at a high surrogate without its low partner: just
+// after it, or at it when it is the last unit. Each such surrogate is written in its
+// 3-byte form and the conversion goes on behind it; the length, or -1.
+int32_t UTF16ToUTF8KeepingLoneSurrogates(struct OvixIFace* ovix, const uint16_t* units,
+                                         uint32_t unitCount, char* dest, uint32_t room);
+
+// With VERBOSE: the line that tells which conversion to UTF-8 a text of this encoding
+// takes, if any.
+void SayConversion(EncodingId encoding, const UTF8Options& options);
+
 // Converts the text to UTF-8, in place or into a new buffer that replaces the old one,
 // and puts 4 zero bytes behind it; the length of the UTF-8 text, or 0 when the
 // conversion failed ("No success upon transcoding input file!") or left nothing.

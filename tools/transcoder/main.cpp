@@ -5,7 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
-#include "tools/pipeline/encoding_names.h"
+#include "tools/pipeline/chunk_sizes.h"
 #include "tools/pipeline/load_file.h"
 #include "tools/pipeline/make_utf8.h"
 #include "tools/pipeline/open_ovix.h"
@@ -13,6 +13,8 @@
 #include "tools/transcoder/help_text.h"
 #include "tools/transcoder/html_render.h"
 #include "tools/transcoder/iso_tables.h"
+#include "tools/transcoder/source_verdict.h"
+#include "tools/transcoder/transcode_in_chunks.h"
 #include "tools/transcoder/transcoder_args.h"
 #include "tools/transcoder/wellformed_utf8.h"
 #include "tools/transcoder/write_destination.h"
@@ -25,15 +27,15 @@ namespace {
 
 constexpr int kSucceeded = 0;
 constexpr int kUsage = 5;
-// The AmigaDOS error level: the run printed a failure, so a script must not go on as
-// if the destination were there.
-constexpr int kFailed = 10;
+constexpr int kFailed = kTranscoderFailed;
 // Two seconds to read an internal error of the HTML rendering before the run goes on.
 constexpr int32_t kErrorPause = 100;
 
-// Reads the source into memory; false after saying why it cannot be read.
-bool ReadSourceFile(const TranscoderArgs& args, TextBuffer* buffer) {
-    int32_t error = LoadFile(args.Text(kFrom), buffer);
+// Reads the source into memory, or opens it for reading in chunks when it is larger than
+// `wholeLimit`; false after saying why it cannot be read.
+bool ReadSourceFile(const TranscoderArgs& args, uint64_t wholeLimit, TextBuffer* buffer,
+                    SourceStream* stream) {
+    int32_t error = LoadOrOpenSource(args.Text(kFrom), wholeLimit, buffer, stream);
     if (error == 0) return true;
     Printf("Unable to read in file \"%s\" - ", args.Text(kFrom));
     PrintFault(error, nullptr);
@@ -44,31 +46,19 @@ bool ReadSourceFile(const TranscoderArgs& args, TextBuffer* buffer) {
 // and in `markLength` the bytes of the mark dropped in front.
 EncodingId ClassifySource(struct OvixIFace* ovix, const TranscoderArgs& args,
                           const IsoSettings& iso, TextBuffer* buffer, uint32_t* markLength) {
-    bool verbose = args.On(kVerbose);
     // A source of a named ISO part is that whatever its content says; only a byte order
     // mark, which the first four bytes show, still counts. The whole text is examined
     // only when its verdict is to be told.
     constexpr uint32_t kMarkBytes = 4;
-    const uint32_t examined =
-        iso.inputIsoPart != 0 && !verbose && buffer->size > kMarkBytes ? kMarkBytes : buffer->size;
-    EncodingId type = ovix->DetectEncoding(ovix, buffer->text, buffer->text + examined);
-    if (verbose) {
-        Printf("Source file \"%s\" was encoded using \"%s\" encoding scheme!\n", args.Text(kFrom),
-               EncodingName(type));
-    }
-    if (type >= ENC_UTF8 && type <= ENC_UTF32BE) {
-        if (verbose) Printf("Stripping BOM from source file\n");
-        *markLength = ovix->BOMLength(ovix, type);
-        RemoveByteOrderMark(ovix, buffer, type);
-    }
-    if ((type == ENC_UTF8_GUESSED && args.On(kSbcs)) || iso.inputIsoPart != 0) {
-        type = ENC_LATIN1_GUESSED;
-        if (verbose) {
-            Printf("Encoding type overwritten by user; using now %s identity for source!\n",
-                   IsoPartNames[iso.inputIsoPart]);
-        }
-        if (args.On(kSbcs) && !args.On(kLatin1) && iso.outputIsoPart == 0)
-            Printf("*WARNING*: Destination encoding should be set to Latin-1!\n");
+    const uint32_t examined = iso.inputIsoPart != 0 && !args.On(kVerbose) &&
+                                      buffer->size > kMarkBytes
+                                  ? kMarkBytes
+                                  : buffer->size;
+    const EncodingId detected = ovix->DetectEncoding(ovix, buffer->text, buffer->text + examined);
+    const EncodingId type = TellAndOverride(ovix, args, iso, detected);
+    if (detected >= ENC_UTF8 && detected <= ENC_UTF32BE) {
+        *markLength = ovix->BOMLength(ovix, detected);
+        RemoveByteOrderMark(ovix, buffer, detected);
     }
     return type;
 }
@@ -88,18 +78,6 @@ bool TranscodeToUTF8(struct OvixIFace* ovix, const TranscoderArgs& args, IsoSett
     if (MakeUTF8(ovix, buffer, type, options) != 0) return true;
     Printf("Error transcoding source file \"%s\" to UTF-8!\nTerminating.\n", args.Text(kFrom));
     return false;
-}
-
-// How many bytes of the source make one unit of the encoding the text is read in: a
-// UTF-16 or UTF-32 byte order mark is one unit of its encoding.
-uint32_t UnitBytesOf(struct OvixIFace* ovix, EncodingId type) {
-    if (type == ENC_LATIN1_GUESSED) return 1;
-    const bool units = type >= ENC_UTF16LE && type <= ENC_UTF32BE;
-    return units ? ovix->BOMLength(ovix, type) : 0;  // 0: UTF-8 as it stands
-}
-
-const char* PluralS(uint64_t count) {
-    return count == 1 ? "" : "s";
 }
 
 // Holds the UTF-8 text to well-formed UTF-8, so that HTML rendering and every output
@@ -126,12 +104,7 @@ bool MakeWellFormed(struct OvixWellFormedIFace* wellFormed, const TranscoderArgs
         Printf("Error transcoding source file \"%s\" to UTF-8!\nTerminating.\n", args.Text(kFrom));
         return false;
     }
-    if (damage->replaced != 0) {
-        Printf(
-            "*WARNING*: Replaced %lu ill-formed sequence%s in source file \"%s\", the first "
-            "at byte %lu!\n",
-            damage->replaced, PluralS(damage->replaced), args.Text(kFrom), damage->firstOffset);
-    }
+    TellDamage(args, *damage);
     return true;
 }
 
@@ -168,7 +141,18 @@ Rendering RenderAsHTML(struct OvixIFace* ovix, const TranscoderArgs& args, TextB
 int Transcode(const OvixHandle& library, const TranscoderArgs& args, IsoSettings* iso) {
     struct OvixIFace* ovix = library.ovix;
     TextBuffer buffer;
-    if (!ReadSourceFile(args, &buffer)) return kFailed;
+    SourceStream stream;
+    const ChunkSizes sizes = ChooseChunkSizes();
+    // HTML rendering needs the whole text: its storage grows with it, and where rendering
+    // stops at the storage's limit depends on all of it.
+    const bool html = args.On(kHTML) || args.On(kHTMLSpecial) || args.On(kKeepLayout);
+    if (!ReadSourceFile(args, html ? UINT64_MAX : sizes.wholeLimit, &buffer, &stream))
+        return kFailed;
+    if (stream.file != nullptr) {
+        const int result = TranscodeInChunks(library, args, iso, &stream, sizes);
+        CloseSource(&stream);
+        return result;
+    }
     SourceLayout layout;
     EncodingId type = ClassifySource(ovix, args, *iso, &buffer, &layout.markLength);
     layout.unitBytes = UnitBytesOf(ovix, type);
@@ -177,7 +161,6 @@ int Transcode(const OvixHandle& library, const TranscoderArgs& args, IsoSettings
     bool written = false;
     if (TranscodeToUTF8(ovix, args, iso, &buffer, type) &&
         MakeWellFormed(library.wellFormed, args, *iso, layout, &buffer, &damage)) {
-        bool html = args.On(kHTML) || args.On(kHTMLSpecial) || args.On(kKeepLayout);
         Rendering rendering = html ? RenderAsHTML(ovix, args, &buffer) : Rendering::kWhole;
         if (rendering != Rendering::kFailed) {
             DestinationSettings destination{args.Text(kTo),   args.On(kUTF8),     args.On(kLatin1),
@@ -190,18 +173,7 @@ int Transcode(const OvixHandle& library, const TranscoderArgs& args, IsoSettings
         }
     }
     ReleaseText(&buffer);
-    // Every U+FFFD that stands for damage reached a single-byte destination as the
-    // replacement byte too; only the characters of the source itself are told here.
-    const uint64_t mapped = iso->outputMapping.replaced;
-    const uint64_t unheld = mapped > damage.replaced ? mapped - damage.replaced : 0;
-    if (unheld != 0) {
-        Printf("*WARNING*: Replaced %lu character%s that %s cannot hold!\n", unheld,
-               PluralS(unheld), IsoPartNames[iso->outputIsoPart]);
-    }
-    // Exit 0 promises the destination holds every character of the source: a replacement
-    // that REPCHAR asked for keeps that promise, any other does not.
-    const bool lost = damage.replaced != 0 || (unheld != 0 && args.Text(kRepChar) == nullptr);
-    return written && !lost ? kSucceeded : kFailed;
+    return FinalVerdict(args, *iso, damage, written);
 }
 
 void PrintUsageAndHelp(const char* programName) {

@@ -24,30 +24,20 @@ constexpr uint32_t kWorkAreaUnits = kWorkAreaBytes / 2;
 // it, so every work area still holds 1024 bytes.
 constexpr uint32_t kBatchBytes = 1024 * 1024;
 
-enum class OutputMode { kUTF8, kSingleByte, kUTF16 };
-
-OutputMode ChooseMode(const DestinationSettings& settings) {
+DestinationMode ChooseMode(const DestinationSettings& settings) {
     if (settings.utf8 || (!settings.latin1 && !settings.utf16 && settings.outputIsoPart == 0)) {
-        return OutputMode::kUTF8;
+        return DestinationMode::kUTF8;
     }
-    if (settings.latin1 || settings.outputIsoPart != 0) return OutputMode::kSingleByte;
-    return OutputMode::kUTF16;
+    if (settings.latin1 || settings.outputIsoPart != 0) return DestinationMode::kSingleByte;
+    return DestinationMode::kUTF16;
 }
 
 const char* SingleByteName(uint32_t part) {
     return part < 17 ? IsoPartNames[part] : IsoPartNames[0];
 }
 
-// How the writing went, for the messages after it.
-struct Progress {
-    bool complete = true;      // every byte of the text reached the file
-    bool writeFailed = false;  // a Write gave -1; faultCode is its reason
-    int32_t faultCode = 0;
-    bool readerGone = false;  // the pipe's reader closed it: nothing more is wanted
-};
-
 // Writes all of `size` bytes; a failure keeps the reason, a short write only stops.
-bool WriteBlock(BPTR file, const void* data, uint32_t size, Progress* progress) {
+bool WriteBlock(BPTR file, const void* data, uint32_t size, WritingProgress* progress) {
     int32_t written = Write(file, data, static_cast<int32_t>(size));
     if (written == static_cast<int32_t>(size)) return true;
     progress->complete = false;
@@ -58,8 +48,8 @@ bool WriteBlock(BPTR file, const void* data, uint32_t size, Progress* progress) 
 }
 
 // The chunks follow each other in the text, so a batch is a span of it.
-void WriteUTF8(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
-               const char* text, const char* end, Progress* progress) {
+void WriteUTF8(struct OvixIFace* ovix, BPTR file, const char* text, const char* end,
+               WritingProgress* progress) {
     const char* batch = text;
     bool writing = true;
     for (const char* position = text; writing && position < end;) {
@@ -72,53 +62,30 @@ void WriteUTF8(struct OvixIFace* ovix, BPTR file, const DestinationSettings& set
     }
     if (writing && batch < end)
         WriteBlock(file, batch, static_cast<uint32_t>(end - batch), progress);
-    if (progress->readerGone) {
-        // A reader that took what it wanted and left is no fault to report.
-    } else if (progress->writeFailed) {
-        Printf("Error transcoding UTF-8 to UTF-8 ?!?!\n");
-    } else if (progress->complete && settings.verbose) {
-        Printf("Successful transcoding UTF-8 to UTF-8 ?!?!\n");
-    }
 }
-
-// Converted chunks waiting in the staging area for one Write.
-struct Batch {
-    BPTR file;
-    uint8_t* area;  // kBatchBytes
-    uint32_t used;
-};
 
 // The work area for the next chunk; the batch is written first when it would not fit.
 // Null after a failed Write.
-uint8_t* NextWorkArea(Batch* batch, Progress* progress) {
-    if (batch->used + kWorkAreaBytes > kBatchBytes) {
-        if (!WriteBlock(batch->file, batch->area, batch->used, progress)) return nullptr;
-        batch->used = 0;
+uint8_t* NextWorkArea(DestinationWriter* writer) {
+    if (writer->used + kWorkAreaBytes > kBatchBytes) {
+        if (!WriteBlock(writer->file, writer->area, writer->used, &writer->progress)) return nullptr;
+        writer->used = 0;
     }
-    return batch->area + batch->used;
+    return writer->area + writer->used;
 }
 
-// Writes what is gathered; a failure is kept in `progress`.
-void Flush(Batch* batch, Progress* progress) {
-    if (batch->used == 0) return;
-    WriteBlock(batch->file, batch->area, batch->used, progress);
-    batch->used = 0;
+// Writes what is gathered; a failure is kept in the progress.
+void Flush(DestinationWriter* writer) {
+    if (writer->used == 0) return;
+    WriteBlock(writer->file, writer->area, writer->used, &writer->progress);
+    writer->used = 0;
 }
 
-void WriteSingleByte(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
-                     const char* text, const char* end, Progress* progress) {
-    const char* name = SingleByteName(settings.outputIsoPart);
-    auto* area = static_cast<uint8_t*>(AllocVec(kBatchBytes, MEMF_CLEAR));
-    if (area == nullptr) {
-        Printf("Unable to allocate buffer for transcoding UTF-8 to %s! Terminating.\n", name);
-        progress->complete = false;
-        return;
-    }
-    struct Hook* hook = settings.outputHook;
-    Batch batch{file, area, 0};
-    bool convertFailed = false;
+void WriteSingleByte(struct OvixIFace* ovix, DestinationWriter* writer, const char* text,
+                     const char* end) {
+    struct Hook* hook = writer->settings.outputHook;
     for (const char* position = text; position < end;) {
-        uint8_t* work = NextWorkArea(&batch, progress);
+        uint8_t* work = NextWorkArea(writer);
         if (work == nullptr) break;
         const auto size =
             static_cast<uint32_t>(UTF8ChunkEnd(ovix, position, end, kByteChunk) - position);
@@ -126,39 +93,18 @@ void WriteSingleByte(struct OvixIFace* ovix, BPTR file, const DestinationSetting
             ovix->UTF8ToLatin1(ovix, position, size, work, kWorkAreaBytes, hook);
         position += size;
         if (converted < 0) {
-            convertFailed = true;
-            progress->complete = false;
+            writer->convertFailed = true;
+            writer->progress.complete = false;
             break;
         }
-        batch.used += static_cast<uint32_t>(converted);
+        writer->used += static_cast<uint32_t>(converted);
     }
-    // The chunks converted before a failure stay written.
-    if (!progress->writeFailed) Flush(&batch, progress);
-    if (progress->readerGone) {
-        // A reader that took what it wanted and left is no fault to report.
-    } else if (progress->writeFailed || convertFailed) {
-        Printf("Error transcoding UTF-8 to %s!\n", name);
-    } else if (progress->complete && settings.verbose) {
-        Printf("Successful transcoding UTF-8 to %s!\n", name);
-    }
-    FreeVec(area);
 }
 
-void WriteUTF16(struct OvixIFace* ovix, BPTR file, const DestinationSettings& settings,
-                const char* text, const char* end, Progress* progress) {
-    auto* area = static_cast<uint8_t*>(AllocVec(kBatchBytes, MEMF_CLEAR));
-    if (area == nullptr) {
-        Printf("Unable to allocate buffer for transcoding UTF-8 to UTF-16! Terminating.\n");
-        progress->complete = false;
-        return;
-    }
-    const uint16_t mark = 0xFEFF;
-    std::memcpy(area, &mark, sizeof mark);
-    // Whole units only, so every work area starts on a unit.
-    Batch batch{file, area, sizeof mark};
-    bool convertFailed = false;
+void WriteUTF16(struct OvixIFace* ovix, DestinationWriter* writer, const char* text,
+                const char* end) {
     for (const char* position = text; position < end;) {
-        uint8_t* work = NextWorkArea(&batch, progress);
+        uint8_t* work = NextWorkArea(writer);
         if (work == nullptr) break;
         const auto size =
             static_cast<uint32_t>(UTF8ChunkEnd(ovix, position, end, kUTF16Chunk) - position);
@@ -167,49 +113,126 @@ void WriteUTF16(struct OvixIFace* ovix, BPTR file, const DestinationSettings& se
             ovix, position, size, reinterpret_cast<uint16_t*>(work), kWorkAreaUnits, &next);
         // A conversion that does not move on would never end.
         if (converted < 0 || next <= position || next > end) {
-            convertFailed = true;
-            progress->complete = false;
+            writer->convertFailed = true;
+            writer->progress.complete = false;
             break;
         }
         position = next;
-        batch.used += static_cast<uint32_t>(converted);
+        writer->used += static_cast<uint32_t>(converted);
     }
-    if (!progress->writeFailed) Flush(&batch, progress);
-    if (progress->readerGone) {
-        // A reader that took what it wanted and left is no fault to report.
-    } else if (progress->writeFailed || convertFailed) {
-        Printf("Error transcoding UTF-8 to UTF-16!\n");
-    } else if (progress->complete && settings.verbose) {
-        Printf("Successful transcoding UTF-8 to UTF-16!\n");
+}
+
+// The mode's own verdict on the writing.
+void TellHowItWent(const DestinationWriter& writer) {
+    const WritingProgress& progress = writer.progress;
+    // A reader that took what it wanted and left is no fault to report.
+    if (progress.readerGone) return;
+    const bool failed = progress.writeFailed || writer.convertFailed;
+    const bool verbose = progress.complete && writer.settings.verbose;
+    switch (writer.mode) {
+        case DestinationMode::kUTF8:
+            if (progress.writeFailed) {
+                Printf("Error transcoding UTF-8 to UTF-8 ?!?!\n");
+            } else if (verbose) {
+                Printf("Successful transcoding UTF-8 to UTF-8 ?!?!\n");
+            }
+            break;
+        case DestinationMode::kSingleByte: {
+            const char* name = SingleByteName(writer.settings.outputIsoPart);
+            if (failed) {
+                Printf("Error transcoding UTF-8 to %s!\n", name);
+            } else if (verbose) {
+                Printf("Successful transcoding UTF-8 to %s!\n", name);
+            }
+            break;
+        }
+        case DestinationMode::kUTF16:
+            if (failed) {
+                Printf("Error transcoding UTF-8 to UTF-16!\n");
+            } else if (verbose) {
+                Printf("Successful transcoding UTF-8 to UTF-16!\n");
+            }
+            break;
     }
-    FreeVec(area);
 }
 
 }  // namespace
 
-bool WriteDestination(struct OvixIFace* ovix, const DestinationSettings& settings, const char* text,
-                      uint32_t length) {
+void OpenDestination(const DestinationSettings& settings, DestinationWriter* writer) {
+    *writer = DestinationWriter{};
+    writer->settings = settings;
+    writer->mode = ChooseMode(settings);
     // "-" and "*" write to standard output, which is never closed.
-    BPTR file = IsStandardStream(settings.name) ? StandardOutput() : Open(settings.name, MODE_NEWFILE);
-    if (file == nullptr) {
+    writer->toStandardOutput = IsStandardStream(settings.name);
+    writer->file = writer->toStandardOutput ? StandardOutput() : Open(settings.name, MODE_NEWFILE);
+    if (writer->file == nullptr) {
+        writer->openFault = IoErr();
+        return;
+    }
+    if (writer->mode == DestinationMode::kUTF8) {
+        writer->ready = true;
+        return;
+    }
+    writer->area = static_cast<uint8_t*>(AllocVec(kBatchBytes, MEMF_CLEAR));
+    if (writer->area == nullptr) {
+        writer->progress.complete = false;
+        return;
+    }
+    if (writer->mode == DestinationMode::kUTF16) {
+        // Whole units only, so every work area starts on a unit.
+        const uint16_t mark = 0xFEFF;
+        std::memcpy(writer->area, &mark, sizeof mark);
+        writer->used = sizeof mark;
+    }
+    writer->ready = true;
+}
+
+bool WriteDestinationText(struct OvixIFace* ovix, DestinationWriter* writer, const char* text,
+                          uint32_t length) {
+    if (!writer->ready || !writer->progress.complete) return false;
+    const char* end = text + length;
+    switch (writer->mode) {
+        case DestinationMode::kUTF8:
+            WriteUTF8(ovix, writer->file, text, end, &writer->progress);
+            break;
+        case DestinationMode::kSingleByte:
+            WriteSingleByte(ovix, writer, text, end);
+            break;
+        case DestinationMode::kUTF16:
+            WriteUTF16(ovix, writer, text, end);
+            break;
+    }
+    return writer->progress.complete;
+}
+
+bool CloseDestination(DestinationWriter* writer) {
+    const DestinationSettings& settings = writer->settings;
+    if (writer->file == nullptr) {
         Printf("Unable to open destionation file \"%s\": ", settings.name);
-        PrintFault(IoErr(), nullptr);
+        PrintFault(writer->openFault, nullptr);
         return false;
     }
-    Progress progress;
-    const char* end = text + length;
-    switch (ChooseMode(settings)) {
-        case OutputMode::kUTF8:
-            WriteUTF8(ovix, file, settings, text, end, &progress);
-            break;
-        case OutputMode::kSingleByte:
-            WriteSingleByte(ovix, file, settings, text, end, &progress);
-            break;
-        case OutputMode::kUTF16:
-            WriteUTF16(ovix, file, settings, text, end, &progress);
-            break;
+    if (writer->area == nullptr && writer->mode != DestinationMode::kUTF8) {
+        if (writer->mode == DestinationMode::kUTF16) {
+            Printf("Unable to allocate buffer for transcoding UTF-8 to UTF-16! Terminating.\n");
+        } else {
+            Printf("Unable to allocate buffer for transcoding UTF-8 to %s! Terminating.\n",
+                   SingleByteName(settings.outputIsoPart));
+        }
+    } else {
+        // The chunks converted before a failure stay written.
+        if (writer->mode != DestinationMode::kUTF8 && !writer->progress.writeFailed) Flush(writer);
+        TellHowItWent(*writer);
     }
-    if (progress.readerGone) return false;
+    FreeVec(writer->area);
+    writer->area = nullptr;
+    const WritingProgress& progress = writer->progress;
+    BPTR file = writer->file;
+    writer->file = nullptr;
+    if (progress.readerGone) {
+        Close(file);
+        return false;
+    }
     if (progress.writeFailed) {
         Printf("Unable to write data to destionation file \"%s\": ", settings.name);
         PrintFault(progress.faultCode, nullptr);
@@ -223,4 +246,12 @@ bool WriteDestination(struct OvixIFace* ovix, const DestinationSettings& setting
         return false;
     }
     return progress.complete;
+}
+
+bool WriteDestination(struct OvixIFace* ovix, const DestinationSettings& settings, const char* text,
+                      uint32_t length) {
+    DestinationWriter writer;
+    OpenDestination(settings, &writer);
+    WriteDestinationText(ovix, &writer, text, length);
+    return CloseDestination(&writer);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "library/frame/ovix_interface.h"
+#include "platform/dos/dos.h"
 
 struct DestinationSettings {
     const char* name;         // the TO file name
@@ -15,6 +16,43 @@ struct DestinationSettings {
     struct Hook* outputHook;  // maps single-byte output; null: the library's own Latin-1
     bool verbose;
 };
+
+enum class DestinationMode { kUTF8, kSingleByte, kUTF16 };
+
+// How the writing went, for the messages after it.
+struct WritingProgress {
+    bool complete = true;      // every byte of the text reached the file
+    bool writeFailed = false;  // a Write gave -1; faultCode is its reason
+    int32_t faultCode = 0;
+    bool readerGone = false;   // the pipe's reader closed it: nothing more is wanted
+};
+
+// A destination written a piece of text at a time.
+struct DestinationWriter {
+    DestinationSettings settings{};
+    DestinationMode mode = DestinationMode::kUTF8;
+    BPTR file = nullptr;
+    bool toStandardOutput = false;
+    int32_t openFault = 0;       // why the file could not be opened
+    bool ready = false;          // open, with its work area
+    uint8_t* area = nullptr;     // converted chunks gathered for one Write
+    uint32_t used = 0;
+    bool convertFailed = false;  // the library refused a chunk
+    WritingProgress progress;
+};
+
+// Creates the destination and takes its work area; prints nothing: what failed is told by
+// CloseDestination, after the messages of the stages before the writing.
+void OpenDestination(const DestinationSettings& settings, DestinationWriter* writer);
+
+// Writes the next piece of the text, which ends between characters; false once anything
+// failed (nothing more is written then).
+bool WriteDestinationText(struct OvixIFace* ovix, DestinationWriter* writer, const char* text,
+                          uint32_t length);
+
+// Writes what is gathered, prints the mode's messages and closes the file; true when
+// everything was written.
+bool CloseDestination(DestinationWriter* writer);
 
 // Writes the UTF-8 text to the destination in the mode the settings choose and prints
 // its own messages; true when everything was written, false after any failure

@@ -1,0 +1,265 @@
+// The Transcoder over a source read in chunks against the run over the whole text: the
+// same destination bytes, messages and exit code for every kind of source, damaged or
+// not, with every output mode, however small the chunks. OVIX_STREAM_CHUNK makes a build
+// with test hooks read every source in chunks of that many bytes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/random_sources.h"
+#include "platform/dos/dos.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+const std::string kTranscoder = TRANSCODER_PATH;
+
+// The line PrintFault prints for a code.
+std::string FaultLine(int32_t code) {
+    char text[256];
+    Fault(code, nullptr, text, sizeof text);
+    return std::string(text) + "\n";
+}
+
+struct Outcome {
+    std::string output;
+    std::string destination;
+    int exitCode;
+};
+
+Outcome Convert(const TemporaryDirectory& directory, const std::string& source,
+                const std::vector<std::string>& switches, const std::string& chunk) {
+    std::vector<std::string> arguments{directory.Write("src", source), directory.path() + "/dst"};
+    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    ProgramRun run = RunProgram(kTranscoder, arguments, {{"OVIX_STREAM_CHUNK", chunk}});
+    Outcome outcome{directory.Unrooted(run.output), ReadWholeFile(directory.path() + "/dst"),
+                    run.exitCode};
+    std::remove((directory.path() + "/dst").c_str());
+    return outcome;
+}
+
+const std::vector<std::vector<std::string>> kSwitchSets = {
+    {},
+    {"VERBOSE"},
+    {"UTF16", "VERBOSE"},
+    {"LATIN1"},
+    {"OUTTYPE=ISO-8859-15", "VERBOSE"},
+    {"LATIN1", "REPCHAR=#"},
+    {"INTYPE=ISO-8859-7"},
+    {"INTYPE=ISO-8859-2", "VERBOSE"},
+    {"SBCS"},
+};
+
+TEST(StreamingTranscoder, ChunkedRunsMatchTheWholeTextRun) {
+    TemporaryDirectory directory;
+    std::mt19937 random(22);
+    for (int kind = 0; kind < random_sources::kKinds; ++kind) {
+        for (bool damage : {false, true}) {
+            const std::string source = random_sources::RandomSource(
+                random, static_cast<random_sources::Kind>(kind), 40 + random() % 40, damage);
+            for (const auto& switches : kSwitchSets) {
+                SCOPED_TRACE(testing::PrintToString(source) + " " +
+                             testing::PrintToString(switches));
+                const Outcome whole = Convert(directory, source, switches, "");
+                for (const char* chunk : {"16", "17", "23", "64"}) {
+                    SCOPED_TRACE(std::string("chunks of ") + chunk);
+                    const Outcome chunked = Convert(directory, source, switches, chunk);
+                    EXPECT_EQ(chunked.output, whole.output);
+                    EXPECT_EQ(chunked.destination, whole.destination);
+                    EXPECT_EQ(chunked.exitCode, whole.exitCode);
+                }
+            }
+        }
+    }
+}
+
+// The run with a variable set in the environment that the program inherits.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() { unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+};
+
+bool IsEmptyDirectory(const std::string& path) {
+    return std::filesystem::is_empty(path);
+}
+
+TEST(StreamingTranscoder, DestinationFaultsGiveTheSameMessagesAsTheWholeTextRun) {
+    TemporaryDirectory directory;
+    std::mt19937 random(7);
+    const std::string source =
+        random_sources::RandomSource(random, random_sources::Kind::kUTF16LE, 60, true);
+    const std::string src = directory.Write("src", source);
+    for (const std::string& destination : {std::string("/dev/full"), directory.path()}) {
+        for (const std::vector<std::string>& switches :
+             {std::vector<std::string>{}, std::vector<std::string>{"UTF16"}}) {
+            std::vector<std::string> arguments{src, destination};
+            arguments.insert(arguments.end(), switches.begin(), switches.end());
+            const ProgramRun whole = RunProgram(kTranscoder, arguments);
+            const ProgramRun chunked =
+                RunProgram(kTranscoder, arguments, {{"OVIX_STREAM_CHUNK", "16"}});
+            EXPECT_NE(whole.output.find("destionation file"), std::string::npos) << whole.output;
+            EXPECT_EQ(chunked.output, whole.output);
+            EXPECT_EQ(chunked.exitCode, 10);
+            EXPECT_EQ(whole.exitCode, 10);
+        }
+    }
+}
+
+TEST(StreamingTranscoder, StandardInputIsSpooledAndNothingIsLeftInTheTemporaryDirectory) {
+    TemporaryDirectory directory;
+    const std::string spool = directory.path() + "/spool";
+    std::filesystem::create_directory(spool);
+    std::mt19937 random(9);
+    for (int kind = 0; kind < random_sources::kKinds; ++kind) {
+        const std::string source = random_sources::RandomSource(
+            random, static_cast<random_sources::Kind>(kind), 200, kind % 2 == 1);
+        const std::string reference = [&] {
+            RunProgram(kTranscoder, {directory.Write("src", source), directory.path() + "/dst",
+                                     "UTF16"});
+            return ReadWholeFile(directory.path() + "/dst");
+        }();
+        ScopedVariable chunk("OVIX_STREAM_CHUNK", "32");
+        ScopedVariable temporary("TMPDIR", spool);
+        for (const char* name : {"-", "*"}) {
+            SeparateStreamsRun run = RunProgramWithStreams(kTranscoder, {name, "-", "UTF16"}, source);
+            EXPECT_EQ(run.output, reference);
+            EXPECT_EQ(run.signal, 0);
+            EXPECT_TRUE(IsEmptyDirectory(spool)) << "a spool file was left behind";
+        }
+    }
+}
+
+TEST(StreamingTranscoder, AReaderThatLeavesEarlyEndsTheRunQuietlyWith10) {
+    TemporaryDirectory directory;
+    const std::string src = directory.Write("src", std::string(100000, 'x'));
+    ScopedVariable chunk("OVIX_STREAM_CHUNK", "1024");
+    SeparateStreamsRun run = RunProgramWithStreams(kTranscoder, {src, "-"}, "", 10);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 10);
+    EXPECT_EQ(run.errors, "");
+}
+
+// A run of the program that the test can signal and change the files of while it runs.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::pair<std::string, std::string>>& environment) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            dup2(pipeEnds[1], STDERR_FILENO);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+            setenv("OVIX_LIBS", "", 1);
+            unsetenv("OVIX_LIBS");
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        output_ = pipeEnds[0];
+    }
+
+    bool started() const { return pid_ > 0; }
+
+    void Signal(int number) const { kill(pid_, number); }
+
+    // Waits for the end: what it printed, and its exit code (-1 after a signal).
+    std::pair<std::string, int> Finish() {
+        std::string text;
+        char chunk[4096];
+        ssize_t got;
+        while ((got = read(output_, chunk, sizeof chunk)) > 0) text.append(chunk, got);
+        close(output_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+};
+
+// Waits until the file exists: the run has begun its second pass over the source.
+bool WaitFor(const std::string& path) {
+    for (int tries = 0; tries < 24000; ++tries) {
+        if (std::filesystem::exists(path)) return true;
+        usleep(5000);
+    }
+    return false;
+}
+
+// Small chunks make a run over a few megabytes slow enough to be caught in the middle.
+const std::vector<std::pair<std::string, std::string>> kSlowChunks = {{"OVIX_STREAM_CHUNK", "16"}};
+
+TEST(StreamingTranscoder, ABreakOrTerminationInTheMiddleEndsWith10AndLeavesNoDestination) {
+    for (const int number : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(number);
+        TemporaryDirectory directory;
+        const std::string src = directory.Write("src", std::string(8 << 20, 'b'));
+        const std::string dst = directory.path() + "/dst";
+        RunningProgram run(kTranscoder, {src, dst}, kSlowChunks);
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(WaitFor(dst));
+        run.Signal(number);
+        const auto [output, exitCode] = run.Finish();
+        EXPECT_EQ(exitCode, 10);
+        EXPECT_EQ(directory.Unrooted(output),
+                  FaultLine(ERROR_BREAK) + "Removed the incomplete destination file \"dst\"!\n");
+        EXPECT_FALSE(std::filesystem::exists(dst));
+    }
+}
+
+TEST(StreamingTranscoder, ASourceThatGrowsOrShrinksWhileReadFailsTheRun) {
+    // ASCII is judged only at its end; a byte order mark decides at once, and the first
+    // pass stops there.
+    std::string marked = "\xFF\xFE";
+    for (int i = 0; i < (4 << 20); ++i) marked += std::string("c\0", 2);
+    for (const std::string& text : {std::string(8 << 20, 'c'), marked})
+    for (const bool grow : {true, false}) {
+        SCOPED_TRACE(grow ? "growing" : "shrinking");
+        TemporaryDirectory directory;
+        const std::string src = directory.Write("src", text);
+        const std::string dst = directory.path() + "/dst";
+        RunningProgram run(kTranscoder, {src, dst}, kSlowChunks);
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(WaitFor(dst));
+        if (grow) {
+            std::ofstream(src, std::ios::app) << std::string(4096, 'd');
+        } else {
+            std::filesystem::resize_file(src, 4096);
+        }
+        const auto [output, exitCode] = run.Finish();
+        EXPECT_EQ(exitCode, 10);
+        EXPECT_EQ(directory.Unrooted(output),
+                  "Source file \"src\" changed while it was read!\n"
+                  "Removed the incomplete destination file \"dst\"!\n");
+        EXPECT_FALSE(std::filesystem::exists(dst));
+    }
+}
+
+}  // namespace
