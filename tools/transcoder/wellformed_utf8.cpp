@@ -54,13 +54,17 @@ void ReplaceLoneSurrogates(TextBuffer* buffer, const SourceLayout& layout, Sourc
     if (layout.unitBytes < 2) return;
     uint64_t count = 0;
     uint64_t first = 0;
-    for (uint32_t at = 0; at + 3 <= buffer->size;) {
-        uint8_t* position = buffer->text + at;
+    // The text came from the library's encoder, so every lead byte has all its trail
+    // bytes and each 0xED begins a character: the search can jump from one to the next.
+    uint8_t* const end = buffer->text + buffer->size;
+    for (uint8_t* position = buffer->text; end - position >= 3;) {
+        position = static_cast<uint8_t*>(std::memchr(position, 0xED, end - position - 2));
+        if (position == nullptr) break;
         if (IsEncodedSurrogate(position)) {
-            if (count++ == 0) first = SourceOffsetOf(buffer->text, at, layout);
+            if (count++ == 0) first = SourceOffsetOf(buffer->text, position - buffer->text, layout);
             std::memcpy(position, kReplacementUTF8, kReplacementLength);
         }
-        at += SequenceLength(*position);
+        position += SequenceLength(*position);
     }
     damage->Add(count, first);
 }
