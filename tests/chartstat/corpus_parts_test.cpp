@@ -138,7 +138,7 @@ TEST(CorpusBars, ATinyCountStillShowsAndANarrowLineKeepsTenColumns) {
 
 // One source of a corpus counted on its own, in-process: read whole and read in chunks of
 // every size, the record must be the same, failures and all.
-class CountOneSourceTest : public ::testing::Test {
+class CorpusSourceCount : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(OpenOvix(4, &handle_)); }
     void TearDown() override { CloseOvix(&handle_); }
@@ -173,7 +173,7 @@ void ExpectSameRecord(const SourceCounts& got, const SourceCounts& want) {
     }
 }
 
-TEST_F(CountOneSourceTest, InChunksTheRecordIsTheWholeReadsRecord) {
+TEST_F(CorpusSourceCount, InChunksTheRecordIsTheWholeReadsRecord) {
     std::mt19937 random(71);
     int counted = 0;
     int failed = 0;
@@ -200,7 +200,7 @@ TEST_F(CountOneSourceTest, InChunksTheRecordIsTheWholeReadsRecord) {
 
 // A run read in chunks looks for a break between chunks, and a break there ends the run:
 // the corpus must learn of it from the record, as the signal is taken.
-TEST_F(CountOneSourceTest, ABreakWhileASourceIsReadInChunksStopsIt) {
+TEST_F(CorpusSourceCount, ABreakWhileASourceIsReadInChunksStopsIt) {
     const std::string path = directory_.Write("source", std::string(200, 'a'));
     SetSignal(SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);
     const SourceCounts stopped = Count(path, ChunkSizes{0, 16});
