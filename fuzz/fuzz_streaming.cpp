@@ -74,14 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     FUZZ_CHECK(ChangeFilePosition(source.file, 0, OFFSET_BEGINNING) != DOSFALSE);
     std::vector<ChartCount> inChunks(kChartCount), held(kChartCount);
-    ChartTally chunkedTally{true, 0, false};
     ChartTally wholeTally{true, 0, false};
-    const int32_t chunked =
-        CountSourceInChunks(ovix, "fuzz", &source, sizes, inChunks.data(), &chunkedTally);
+    const SourceCount counted = CountSourceInChunks(ovix, &source, sizes, inChunks.data());
     const int32_t wholeResult = CountWhole(ovix, contents, held.data(), &wholeTally);
     CloseSource(&source);
+    FUZZ_CHECK(counted.encoding == verdict.encoding);
+    // A count that a damaged sequence ended is told apart by the tally below.
+    const int32_t chunked = counted.failure == Failure::kCharts ? 0 : counted.error;
     FUZZ_CHECK(chunked == wholeResult);
     if (chunked != 0) return 0;
+    const ChartTally& chunkedTally = counted.tally;
     FUZZ_CHECK(chunkedTally.complete == wholeTally.complete);
     if (!wholeTally.complete) return 0;
     FUZZ_CHECK(chunkedTally.total == wholeTally.total);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The programs on a source larger than 4 GiB, too heavy for every suite run: the
 # Transcoder converts a generated UTF-16 file of more than 4 GiB to UTF-8, ChartStat
-# counts it and the same text fed through a pipe. Each result is checked against one
-# worked out independently (the repeated block, converted by Python, times the number
-# of repetitions), and each run's peak memory as the system reports it (at most 32 MiB).
+# counts it alone, in a corpus beside a small file, and the same text fed through a pipe.
+# Each result is checked against one worked out independently (the repeated block,
+# converted by Python, times the number of repetitions), and each run's peak memory as
+# the system reports it (at most 32 MiB).
 # Needs about 14 GB of free disk where TMPDIR points (default /tmp); skipped, saying so,
 # where there is not that much.
 #   large-sources-test.sh TREE
@@ -112,6 +113,31 @@ cmp -s "$work/file.report" "$work/expected.report" || {
     fail "ChartStat's report on the file differs from the scaled count"
     diff "$work/file.report" "$work/expected.report" | head
 }
+
+# The same file in a corpus beside the block: read in chunks there too, with the counts of
+# the run on it alone, and a total that is the sum of both files'.
+result=$(measured "$work/corpus.json" "$bin/ChartStat" "$work/source.utf16" "$work/block.utf8" JSON)
+check_run "ChartStat on a corpus of the UTF-16 file and the block" "$result"
+python3 - "$work/corpus.json" "$work/expected.report" "$work/block.report" <<'END' ||
+import json, re, sys
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+def charts(report):
+    found = []
+    for line in open(report, encoding="utf-8"):
+        m = re.match(r'^ *(\d+) code points .* in "(.*)" code chart\.$', line.rstrip("\n"))
+        if m:
+            found.append((m.group(2), int(m.group(1))))
+    return sorted(found)
+large, block = charts(sys.argv[2]), charts(sys.argv[3])
+files = doc["files"]
+assert [f["status"] for f in files] == ["counted", "counted"], [f["status"] for f in files]
+for entry, expected in zip(files, (large, block)):
+    got = sorted((c["name"], c["count"]) for c in entry["charts"])
+    assert got == expected, (entry["path"], got, expected)
+total = sum(count for _, count in large + block)
+assert doc["total"]["code_points"] == total, (doc["total"]["code_points"], total)
+END
+    fail "the corpus's counts differ from the runs on each file alone"
 rm -f "$work/source.utf16"
 
 mkdir "$work/spool"

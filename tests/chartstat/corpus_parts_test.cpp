@@ -2,12 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
+#include "tests/support/random_sources.h"
+#include "tests/support/run_program.h"
 #include "tools/chartstat/bar_chart.h"
 #include "tools/chartstat/corpus_reports.h"
 #include "tools/chartstat/corpus_totals.h"
+#include "tools/chartstat/count_one_source.h"
+#include "tools/pipeline/open_ovix.h"
 
 namespace {
 
@@ -128,6 +134,86 @@ TEST(CorpusBars, ATinyCountStillShowsAndANarrowLineKeepsTenColumns) {
     const std::string blocks = BarLines(charts, 1001, BarStyle{5, true});
     EXPECT_EQ(blocks.substr(blocks.find('\n') + 1),
               "B \xE2\x96\x8F" + std::string(9, ' ') + "    1 (  0.09%)\n");
+}
+
+// One source of a corpus counted on its own, in-process: read whole and read in chunks of
+// every size, the record must be the same, failures and all.
+class CorpusSourceCount : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(OpenOvix(4, &handle_)); }
+    void TearDown() override { CloseOvix(&handle_); }
+
+    SourceCounts Count(const std::string& path, const ChunkSizes& sizes) {
+        SourceCounts result;
+        result.path = path;
+        CountOneSource(handle_.ovix, sizes, &result);
+        return result;
+    }
+
+    OvixHandle handle_{};
+    TemporaryDirectory directory_;
+};
+
+const ChunkSizes kWhole{UINT64_MAX, 1u << 20};
+
+void ExpectSameRecord(const SourceCounts& got, const SourceCounts& want) {
+    EXPECT_EQ(got.status, want.status);
+    EXPECT_EQ(got.failure, want.failure);
+    EXPECT_EQ(got.error, want.error);
+    EXPECT_EQ(got.detected, want.detected);
+    EXPECT_EQ(got.encoding, want.encoding);
+    EXPECT_EQ(got.codePoints, want.codePoints);
+    ASSERT_EQ(got.charts.size(), want.charts.size());
+    for (size_t i = 0; i < want.charts.size(); ++i) {
+        EXPECT_EQ(got.charts[i].chart, want.charts[i].chart);
+        EXPECT_EQ(got.charts[i].first, want.charts[i].first);
+        EXPECT_EQ(got.charts[i].last, want.charts[i].last);
+        EXPECT_EQ(got.charts[i].count, want.charts[i].count);
+        EXPECT_EQ(got.charts[i].name, want.charts[i].name);
+    }
+}
+
+TEST_F(CorpusSourceCount, InChunksTheRecordIsTheWholeReadsRecord) {
+    std::mt19937 random(71);
+    int counted = 0;
+    int failed = 0;
+    for (int round = 0; round < 6; ++round) {
+        for (int kind = 0; kind < random_sources::kKinds; ++kind) {
+            for (bool damage : {false, true}) {
+                const std::string source = random_sources::RandomSource(
+                    random, static_cast<random_sources::Kind>(kind), 20 + random() % 80, damage);
+                const std::string path = directory_.Write("source", source);
+                SCOPED_TRACE(testing::PrintToString(source));
+                const SourceCounts whole = Count(path, kWhole);
+                (whole.status == SourceStatus::kCounted ? counted : failed) += 1;
+                for (uint32_t chunk : {16u, 17u, 19u, 22u, 31u, 64u}) {
+                    SCOPED_TRACE(chunk);
+                    ExpectSameRecord(Count(path, ChunkSizes{0, chunk}), whole);
+                }
+            }
+        }
+    }
+    // The sources must hold both kinds, or half of the comparison compares nothing.
+    EXPECT_GT(counted, 10);
+    EXPECT_GT(failed, 10);
+}
+
+// A run read in chunks looks for a break between chunks, and a break there ends the run:
+// the corpus must learn of it from the record, as the signal is taken.
+TEST_F(CorpusSourceCount, ABreakWhileASourceIsReadInChunksStopsIt) {
+    const std::string path = directory_.Write("source", std::string(200, 'a'));
+    SetSignal(SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);
+    const SourceCounts stopped = Count(path, ChunkSizes{0, 16});
+    const bool leftPending = CheckSignal(SIGBREAKF_CTRL_C) != 0;
+    EXPECT_EQ(stopped.status, SourceStatus::kFailed);
+    EXPECT_EQ(stopped.failure, Failure::kStopped);
+    EXPECT_EQ(stopped.error, 10);  // what the run on the file alone ends with
+    EXPECT_FALSE(leftPending);
+    EXPECT_EQ(FailureText(stopped), "Stopped while read: ***Break");
+
+    const SourceCounts after = Count(path, ChunkSizes{0, 16});
+    EXPECT_EQ(after.status, SourceStatus::kCounted);
+    EXPECT_EQ(after.codePoints, 200u);
 }
 
 }  // namespace

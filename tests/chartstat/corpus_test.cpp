@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -217,6 +219,9 @@ protected:
         return RunProgramUnder(conditions, kChartStat, arguments, environment);
     }
 
+    void ExpectTheSumOfRunsAlone(const std::vector<std::pair<std::string, std::string>>& environment,
+                                 const std::vector<std::string>& options = {});
+
     TemporaryDirectory tree_;
     TemporaryDirectory scratch_;
     std::string root_;
@@ -231,8 +236,15 @@ const std::set<std::string> kFailed = {"damaged.txt",   "dangling",           "e
 const std::set<std::string> kSkipped = {"nested/deeper/up", "nested/fifo", "nested/self",
                                         "outside-link"};
 
-TEST_F(Corpus, TotalsAreTheSumOfRunsOnEachFileAlone) {
-    ProgramRun run = Run({root_, "ALL", "JSON"});
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// The corpus run's report on the folder against runs on each of its files alone, both
+// under the same environment.
+void Corpus::ExpectTheSumOfRunsAlone(const Environment& environment,
+                                     const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {root_, "ALL", "JSON"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    ProgramRun run = Run(arguments, environment);
     ASSERT_EQ(run.exitCode, 10) << run.output;  // some files failed
     const ReportFacts json = ReadWithPython(scratch_, "json", run.output);
     ASSERT_TRUE(json.read);
@@ -251,7 +263,7 @@ TEST_F(Corpus, TotalsAreTheSumOfRunsOnEachFileAlone) {
     for (const auto& [path, source] : json.sources) {
         if (source.status == "skipped") continue;
         SCOPED_TRACE(path);
-        ProgramRun alone = Run({path});
+        ProgramRun alone = Run({path}, environment);
         if (source.status == "failed") {
             // The code a failure carries is the exit code of the run on the file alone.
             EXPECT_EQ(source.code, alone.exitCode) << alone.output;
@@ -270,6 +282,32 @@ TEST_F(Corpus, TotalsAreTheSumOfRunsOnEachFileAlone) {
     EXPECT_GT(sum.count(" ----- U+0870"), 0u);
     // ü and ß in the five files of the same text, é è û é in the Latin-1 one, é in one more.
     EXPECT_EQ(sum["Latin-1 Supplement"], 2u * 5 + 4 + 1);
+}
+
+TEST_F(Corpus, TotalsAreTheSumOfRunsOnEachFileAlone) {
+    ExpectTheSumOfRunsAlone({});
+}
+
+// OVIX_STREAM_CHUNK (in a build with test hooks) has every source read in chunks of that
+// many bytes, a corpus's as a single run's: the chunks' edges fall inside characters,
+// units, pairs and marks of every file, on several threads at once.
+TEST_F(Corpus, InChunksTotalsAreTheSumOfRunsAloneInChunks) {
+    for (const char* chunk : {"16", "23"}) {
+        SCOPED_TRACE(std::string("chunks of ") + chunk);
+        ExpectTheSumOfRunsAlone({{"OVIX_STREAM_CHUNK", chunk}}, {"THREADS=4"});
+    }
+}
+
+TEST_F(Corpus, InChunksTheReportIsTheSameAsWhole) {
+    for (const std::string form : {"JSON", "CSV"}) {
+        const ProgramRun whole = Run({root_, "ALL", form});
+        for (const char* chunk : {"16", "17", "29", "1024"}) {
+            SCOPED_TRACE(form + " in chunks of " + chunk);
+            const ProgramRun chunked = Run({root_, "ALL", form}, {{"OVIX_STREAM_CHUNK", chunk}});
+            EXPECT_EQ(chunked.output, whole.output);
+            EXPECT_EQ(chunked.exitCode, whole.exitCode);
+        }
+    }
 }
 
 TEST_F(Corpus, CSVHoldsWhatJSONHolds) {
@@ -396,6 +434,90 @@ TEST_F(Corpus, StandardInputIsOneOfTheSourcesOnce) {
     run = RunProgramWithStreams(kChartStat, {"-", root_ + "/plain.txt", "*"}, text);
     EXPECT_EQ(run.output, "Standard input can be named once only.\n");
     EXPECT_EQ(run.exitCode, 10);
+}
+
+// Sets environment variables for the runs this process starts, and takes them back.
+class ScopedEnvironment {
+public:
+    void Set(const char* name, const std::string& value) {
+        if (names_.insert(name).second) {
+            const char* before = std::getenv(name);
+            saved_.emplace_back(name, before != nullptr ? std::optional<std::string>(before)
+                                                         : std::nullopt);
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+
+private:
+    std::set<std::string> names_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Standard input read in chunks goes into a spool file, in a corpus as in a run alone:
+// none is left behind, and where none can be made the source fails as the run alone does.
+TEST_F(Corpus, StandardInputInChunksIsSpooledAsForARunAlone) {
+    const std::string text = "Привет, мир";
+    const std::string spool = scratch_.path() + "/spool";
+    std::filesystem::create_directory(spool);
+    ScopedEnvironment environment;
+    environment.Set("OVIX_STREAM_CHUNK", "16");
+
+    environment.Set("TMPDIR", spool);
+    SeparateStreamsRun run =
+        RunProgramWithStreams(kChartStat, {"-", root_ + "/plain.txt", "CSV"}, text);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\r\nfile,-,counted,UTF-8 by guessing,11,8,Cyrillic,1024,1279,9,"
+                              "81.81,,\r\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(std::filesystem::is_empty(spool)) << "a spool file was left behind";
+
+    environment.Set("TMPDIR", scratch_.path() + "/no-such-folder");
+    const SeparateStreamsRun alone = RunProgramWithStreams(kChartStat, {"-"}, text);
+    EXPECT_EQ(alone.output, "Can't access file: \"-\"\n");
+    ASSERT_NE(alone.exitCode, 0);
+    run = RunProgramWithStreams(kChartStat, {"-", root_ + "/plain.txt", "CSV"}, text);
+    EXPECT_EQ(run.exitCode, 10) << run.output;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(run.output.find("\r\nfile,-,failed,,0,,,,,,," + std::to_string(alone.exitCode) +
+                              ",Can't access file: "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\r\nfile," + root_ + "/plain.txt,counted,"), std::string::npos)
+        << run.output;
+}
+
+// A file beyond what 32-bit sizes hold, made of a little text and a hole (which takes no
+// disk): a corpus counts it in chunks, as a run on it alone does, and adds it to the total.
+TEST_F(Corpus, AFileTooLargeToHoldWholeIsCountedInChunks) {
+    const std::string large = root_ + "/large.txt";
+    Put("large.txt", kBom + "Grüße 日本");
+    ASSERT_EQ(truncate(large.c_str(), (off_t{1} << 32) + 4096), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(large.c_str(), &info), 0);
+    if (info.st_blocks > 1 << 16) GTEST_SKIP() << "this file system keeps no holes";
+
+    const ProgramRun alone = Run({large});
+    ASSERT_EQ(alone.exitCode, 0) << alone.output;
+    const ProgramRun run = Run({large, root_ + "/plain.txt", "JSON"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const ReportFacts json = ReadWithPython(scratch_, "json", run.output);
+    ASSERT_TRUE(json.read);
+    ASSERT_EQ(json.sources.count(large), 1u);
+    const SourceFacts& source = json.sources.at(large);
+    EXPECT_EQ(source.status, "counted");
+    EXPECT_EQ(source.codePoints, 8u);  // the text ends at the first zero byte of the hole
+    EXPECT_EQ(source.charts, CountsOfSingleReport(alone.output));
+    EXPECT_EQ(json.totalCodePoints, 8u + 14);
 }
 
 TEST_F(Corpus, ArgumentsThatDoNotFitTheTemplateAreRefused) {

@@ -14,6 +14,7 @@ namespace {
 
 struct Shared {
     struct OvixIFace* ovix;
+    ChunkSizes sizes;
     std::vector<SourceCounts>* sources;
     std::atomic<size_t> next{0};
     std::atomic<bool> stopped{false};
@@ -36,7 +37,9 @@ void Work(Shared* shared) {
             continue;
         }
         try {
-            CountOneSource(shared->ovix, &source);
+            CountOneSource(shared->ovix, shared->sizes, &source);
+            // A break that came while the source was read was taken there.
+            if (source.failure == Failure::kStopped) shared->stopped.store(true);
         } catch (const std::bad_alloc&) {
             // The file's charts did not fit: it fails alone, the others go on.
             source.status = SourceStatus::kFailed;
@@ -59,7 +62,8 @@ uint32_t PoolSize(uint32_t asked, size_t sources) {
 }
 
 bool CountSources(struct OvixIFace* ovix, std::vector<SourceCounts>& sources, uint32_t threads) {
-    Shared shared{ovix, &sources};
+    // Read once, before any thread starts: the environment is not read while they run.
+    Shared shared{ovix, ChooseChunkSizes(), &sources};
     std::vector<std::thread> pool;
     // The calling thread is one of the pool: one thread asked for starts none.
     for (uint32_t i = 1; i < threads; ++i) {

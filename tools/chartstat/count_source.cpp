@@ -12,36 +12,40 @@
 
 namespace {
 
-int32_t CannotAccess(const char* path, int32_t error) {
-    Printf("Can't access file: \"%s\"\n", path);
+SourceCount Failed(SourceCount count, Failure failure, int32_t error) {
+    count.failure = failure;
+    count.error = error;
+    return count;
+}
+
+// A read that did not come through: a break ends the run, anything else is the file's.
+SourceCount ReadingFailed(SourceCount count, int32_t error) {
+    if (error == ERROR_BREAK) return Failed(count, Failure::kStopped, kChartStatFailed);
     // A file too large for 32-bit sizes is, to ChartStat, one it has no memory for.
-    return error == ERROR_OBJECT_TOO_LARGE ? ERROR_NO_FREE_STORE : error;
+    return Failed(count, Failure::kAccess,
+                  error == ERROR_OBJECT_TOO_LARGE ? ERROR_NO_FREE_STORE : error);
 }
 
-int32_t NoUTF8() {
-    Printf("Ran out of RAM!\n");
-    return ERROR_NO_FREE_STORE;
+ChartCount* NewChartTable() {
+    return static_cast<ChartCount*>(AllocVec(sizeof(ChartCount) * kChartCount, MEMF_CLEAR));
 }
 
-// The source read whole into memory.
-int32_t AnalyseWhole(struct OvixIFace* ovix, TextBuffer* buffer) {
-    EncodingId encoding = ovix->DetectEncoding(ovix, buffer->text, buffer->text + buffer->size);
-    RemoveByteOrderMark(ovix, buffer, encoding);
-
-    int32_t result = 0;
-    uint32_t length = MakeUTF8(ovix, buffer, encoding);
-    if (length == 0) {
-        result = NoUTF8();
-    } else if (auto* table = static_cast<ChartCount*>(
-                   AllocVec(sizeof(ChartCount) * kChartCount, MEMF_CLEAR))) {
-        const char* text = reinterpret_cast<const char*>(buffer->text);
-        if (!CountCharts(ovix, table, text, length)) result = kChartStatFailed;
-        FreeVec(table);
-    } else {
-        Printf("Can't create character code chart...\n");
-        result = ERROR_NO_FREE_STORE;
-    }
-    return result;
+// The source read whole into memory. The table comes after the conversion: the memory
+// the run holds at once stays the text's and its UTF-8 copy's.
+SourceCount CountWhole(struct OvixIFace* ovix, TextBuffer* buffer, ChartCount** table) {
+    SourceCount count;
+    count.encoding = ovix->DetectEncoding(ovix, buffer->text, buffer->text + buffer->size);
+    count.detected = true;
+    RemoveByteOrderMark(ovix, buffer, count.encoding);
+    const int32_t length = ConvertToUTF8(ovix, buffer, count.encoding);
+    if (length < 0) return Failed(count, Failure::kTranscoding, ERROR_NO_FREE_STORE);
+    if (length == 0) return Failed(count, Failure::kNothingLeft, ERROR_NO_FREE_STORE);
+    *table = NewChartTable();
+    if (*table == nullptr) return Failed(count, Failure::kNoMemory, ERROR_NO_FREE_STORE);
+    count.tally = TallyCharts(ovix, *table, reinterpret_cast<const char*>(buffer->text),
+                              static_cast<uint32_t>(length));
+    if (!count.tally.complete) return Failed(count, Failure::kCharts, kChartStatFailed);
+    return count;
 }
 
 constexpr int32_t kStoppedEarly = 1;
@@ -84,80 +88,108 @@ int32_t ConvertAndCount(struct OvixIFace* ovix, SourceStream* source, ChunkWindo
     }
 }
 
+// The second pass, once the first has judged the source.
+SourceCount ConvertAndCountSource(struct OvixIFace* ovix, SourceStream* source,
+                                  ChunkWindow* window, const SourceVerdict& verdict,
+                                  ChartCount* table, SourceCount count) {
+    const ChunkedUTF8 settings{verdict.encoding, verdict.encoding, UTF8Options{}, true, nullptr};
+    const uint64_t room = ConvertedRoom(settings, window->chunk + kCarryRoom);
+    auto* out = room == 0 ? nullptr : static_cast<uint8_t*>(AllocVec(static_cast<uint32_t>(room), 0));
+    if (room != 0 && out == nullptr) return Failed(count, Failure::kTranscoding, ERROR_NO_FREE_STORE);
+    uint64_t converted = 0;
+    const int32_t error =
+        ConvertAndCount(ovix, source, window, settings, out, table, &count.tally, &converted);
+    FreeVec(out);
+    if (error == -1) return Failed(count, Failure::kTranscoding, ERROR_NO_FREE_STORE);
+    if (error != 0 && error != kStoppedEarly) return ReadingFailed(count, error);
+    if (error == 0 && window->read != (verdict.lengthKnown ? verdict.length : source->size))
+        return Failed(count, Failure::kChanged, kChartStatFailed);
+    if (converted == 0) return Failed(count, Failure::kNothingLeft, ERROR_NO_FREE_STORE);
+    if (!count.tally.complete) return Failed(count, Failure::kCharts, kChartStatFailed);
+    return count;
+}
+
+// What a run on the source alone prints of its count.
+void PrintCount(struct OvixIFace* ovix, const char* path, const SourceCount& count,
+                const ChartCount* table) {
+    switch (count.failure) {
+        case Failure::kNone:
+        case Failure::kCharts:
+            ReportCharts(ovix, table, count.tally);
+            break;
+        case Failure::kAccess:
+            Printf("Can't access file: \"%s\"\n", path);
+            break;
+        case Failure::kStopped:
+            PrintFault(ERROR_BREAK, nullptr);
+            break;
+        case Failure::kTranscoding:
+            Printf("No success upon transcoding input file!\n");
+            Printf("Ran out of RAM!\n");
+            break;
+        case Failure::kNothingLeft:
+            Printf("Ran out of RAM!\n");
+            break;
+        case Failure::kNoMemory:
+            Printf("Can't create character code chart...\n");
+            break;
+        case Failure::kChanged:
+            Printf("Source file \"%s\" changed while it was read!\n", path);
+            break;
+        default:
+            break;  // a corpus's own verdicts, which a count never gives
+    }
+}
+
 }  // namespace
 
-int32_t CountSourceInChunks(struct OvixIFace* ovix, const char* path, SourceStream* source,
-                            const ChunkSizes& sizes, ChartCount* table, ChartTally* tally) {
-    *tally = ChartTally{true, 0, false};
+SourceCount CountSourceInChunks(struct OvixIFace* ovix, SourceStream* source,
+                                const ChunkSizes& sizes, ChartCount* table) {
+    SourceCount count;
     ChunkWindow window;
-    if (!AllocateWindow(&window, sizes.chunk)) return CannotAccess(path, ERROR_NO_FREE_STORE);
+    if (!AllocateWindow(&window, sizes.chunk))
+        return Failed(count, Failure::kAccess, ERROR_NO_FREE_STORE);
     SourceVerdict verdict;
     int32_t error = DetectSource(ovix, source, &window, false, &verdict);
     if (error == 0 && !RewindSource(source)) error = ERROR_SEEK_ERROR;
     if (error != 0) {
-        ReleaseWindow(&window);
-        if (error == ERROR_BREAK) {
-            PrintFault(ERROR_BREAK, nullptr);
-            return kChartStatFailed;
-        }
-        return CannotAccess(path, error);
-    }
-    ChunkedUTF8 settings{verdict.encoding, verdict.encoding, UTF8Options{}, true, nullptr};
-    const uint64_t room = ConvertedRoom(settings, sizes.chunk + kCarryRoom);
-    auto* out = room == 0 ? nullptr : static_cast<uint8_t*>(AllocVec(static_cast<uint32_t>(room), 0));
-    int32_t result = 0;
-    if (room != 0 && out == nullptr) {
-        Printf("No success upon transcoding input file!\n");
-        result = NoUTF8();
+        count = ReadingFailed(count, error);
     } else {
-        uint64_t converted = 0;
-        error = ConvertAndCount(ovix, source, &window, settings, out, table, tally, &converted);
-        if (error == -1) {
-            Printf("No success upon transcoding input file!\n");
-            result = NoUTF8();
-        } else if (error == ERROR_BREAK) {
-            PrintFault(ERROR_BREAK, nullptr);
-            result = kChartStatFailed;
-        } else if (error != 0 && error != kStoppedEarly) {
-            result = CannotAccess(path, error);
-        } else if (error == 0 && window.read != (verdict.lengthKnown ? verdict.length : source->size)) {
-            Printf("Source file \"%s\" changed while it was read!\n", path);
-            result = kChartStatFailed;
-        } else if (converted == 0) {
-            result = NoUTF8();
-        }
+        count.detected = true;
+        count.encoding = verdict.encoding;
+        count = ConvertAndCountSource(ovix, source, &window, verdict, table, count);
     }
-    FreeVec(out);
     ReleaseWindow(&window);
-    return result;
+    return count;
+}
+
+SourceCount CountSource(struct OvixIFace* ovix, const char* path, const ChunkSizes& sizes,
+                        ChartCount** table) {
+    *table = nullptr;
+    TextBuffer buffer;
+    SourceStream source;
+    if (int32_t error = LoadOrOpenSource(path, sizes.wholeLimit, &buffer, &source))
+        return ReadingFailed(SourceCount{}, error);
+    SourceCount count;
+    if (source.file == nullptr) {
+        count = CountWhole(ovix, &buffer, table);
+        ReleaseText(&buffer);
+        return count;
+    }
+    *table = NewChartTable();
+    if (*table == nullptr) {
+        count = Failed(count, Failure::kNoMemory, ERROR_NO_FREE_STORE);
+    } else {
+        count = CountSourceInChunks(ovix, &source, sizes, *table);
+    }
+    CloseSource(&source);
+    return count;
 }
 
 int32_t AnalyseSource(struct OvixIFace* ovix, const char* path) {
-    const ChunkSizes sizes = ChooseChunkSizes();
-    TextBuffer buffer;
-    SourceStream source;
-    if (int32_t error = LoadOrOpenSource(path, sizes.wholeLimit, &buffer, &source)) {
-        if (error == ERROR_BREAK) {
-            PrintFault(ERROR_BREAK, nullptr);
-            return kChartStatFailed;
-        }
-        return CannotAccess(path, error);
-    }
-    if (source.file == nullptr) {
-        const int32_t result = AnalyseWhole(ovix, &buffer);
-        ReleaseText(&buffer);
-        return result;
-    }
-    int32_t result = ERROR_NO_FREE_STORE;
-    if (auto* table =
-            static_cast<ChartCount*>(AllocVec(sizeof(ChartCount) * kChartCount, MEMF_CLEAR))) {
-        ChartTally tally;
-        result = CountSourceInChunks(ovix, path, &source, sizes, table, &tally);
-        if (result == 0 && !ReportCharts(ovix, table, tally)) result = kChartStatFailed;
-        FreeVec(table);
-    } else {
-        Printf("Can't create character code chart...\n");
-    }
-    CloseSource(&source);
-    return result;
+    ChartCount* table = nullptr;
+    const SourceCount count = CountSource(ovix, path, ChooseChunkSizes(), &table);
+    PrintCount(ovix, path, count, table);
+    FreeVec(table);
+    return count.error;
 }

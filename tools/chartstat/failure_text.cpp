@@ -29,6 +29,10 @@ std::string FailureText(const SourceCounts& source) {
             return "Can't create character code chart...";
         case Failure::kCharts:
             return "Error occurred while obtaining character code charts...";
+        case Failure::kChanged:
+            return "Source file changed while it was read!";
+        case Failure::kStopped:
+            return "Stopped while read: " + FaultText(ERROR_BREAK);
         case Failure::kBreak:
             return "Not read: " + FaultText(ERROR_BREAK);
         case Failure::kFolder:

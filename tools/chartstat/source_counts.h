@@ -31,6 +31,8 @@ enum class Failure : uint8_t {
     kNothingLeft,   // it converted to no text at all (a byte order mark alone)
     kNoMemory,      // no room for the chart table
     kCharts,        // a damaged sequence, or a code point of no chart, stopped the count
+    kChanged,       // a source read in chunks was not as long at the end as at the start
+    kStopped,       // Ctrl-C came while this source was being read
     kBreak,         // the run was stopped by Ctrl-C before this source was read
     kFolder,        // a folder that could not be listed: `error` is the system's code
     kLinkOutside,   // skipped: a symbolic link that leads out of the folder read

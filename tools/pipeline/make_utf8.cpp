@@ -122,8 +122,8 @@ void RemoveByteOrderMark(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId 
     ovix->SwapByteOrder(ovix, buffer->text, buffer->text + buffer->size, encoding);
 }
 
-uint32_t MakeUTF8(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
-                  const UTF8Options& options) {
+int32_t ConvertToUTF8(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
+                      const UTF8Options& options) {
     int32_t length = static_cast<int32_t>(buffer->size);
     switch (encoding) {
         case ENC_UTF16LE:
@@ -138,12 +138,19 @@ uint32_t MakeUTF8(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encodin
         default:
             break;  // taken as UTF-8 as it stands
     }
-    if (length < 0) {
-        if (options.reportFailure) Printf("No success upon transcoding input file!\n");
-        return 0;
-    }
+    if (length < 0) return -1;
     std::memset(buffer->text + length, 0, kTrailingZeros);
     buffer->size = static_cast<uint32_t>(length);
     if (options.verbose) Printf("Successful transcoding of input file.\n");
-    return buffer->size;
+    return length;
+}
+
+uint32_t MakeUTF8(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
+                  const UTF8Options& options) {
+    const int32_t length = ConvertToUTF8(ovix, buffer, encoding, options);
+    if (length < 0) {
+        Printf("No success upon transcoding input file!\n");
+        return 0;
+    }
+    return static_cast<uint32_t>(length);
 }

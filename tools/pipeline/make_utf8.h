@@ -20,9 +20,6 @@ struct UTF8Options {
     // conversion goes on, for a caller that repairs the UTF-8 afterwards; otherwise a
     // lone high surrogate fails the conversion.
     bool keepLoneSurrogates = false;
-    // A caller that counts many files on several threads reports a failure with the
-    // file it belongs to, later, instead of printing it here.
-    bool reportFailure = true;
 };
 
 // The library ends its conversion at a high surrogate without its low partner: just
@@ -40,5 +37,10 @@ void SayConversion(EncodingId encoding, const UTF8Options& options);
 // conversion failed ("No success upon transcoding input file!") or left nothing.
 uint32_t MakeUTF8(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
                   const UTF8Options& options = {});
+
+// As MakeUTF8, without a word about a failure, for a caller that tells it later or not at
+// all: the length of the UTF-8 text, or -1 when the conversion failed.
+int32_t ConvertToUTF8(struct OvixIFace* ovix, TextBuffer* buffer, EncodingId encoding,
+                      const UTF8Options& options = {});
 
 #endif
