@@ -61,20 +61,6 @@ TEST(StreamingChartStat, StandardInputIsSpooledAndNothingIsLeftBehind) {
     EXPECT_TRUE(std::filesystem::is_empty(spool)) << "a spool file was left behind";
 }
 
-// A variable set in the environment that the program inherits, for as long as it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() { unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-};
-
 // Where a failing read hits a run: a disk that goes bad OVIX_FAIL_READ_AFTER bytes in.
 // Every read of the run counts, so a source on standard input is read three times when
 // it is read in chunks: into the spool file, by the pass that judges its encoding, by

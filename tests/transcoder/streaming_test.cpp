@@ -83,20 +83,6 @@ TEST(StreamingTranscoder, ChunkedRunsMatchTheWholeTextRun) {
     }
 }
 
-// The run with a variable set in the environment that the program inherits.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() { unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-};
-
 bool IsEmptyDirectory(const std::string& path) {
     return std::filesystem::is_empty(path);
 }
