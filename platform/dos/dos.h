@@ -81,6 +81,13 @@ BPTR OpenTemporary(void);
  * host only a plain file is removed: a device, a FIFO, a link or a directory gives
  * ERROR_OBJECT_WRONG_TYPE and stays. */
 int32_t DeleteFile(const char* path);
+/* For tests of the paths a failed read takes: once `bytes` more bytes have been read
+ * through Read, from any file, every later Read fails (-1, IoErr ERROR_SEEK_ERROR, as
+ * for a read the disk failed), the one that crosses the count after taking the bytes
+ * before it; a negative count fails none. A program run with OVIX_FAIL_READ_AFTER=N in
+ * its environment starts as if FailReadAfter(N) had been called before its first read,
+ * when built with OVIX_TEST_HOOKS (test builds). */
+void FailReadAfter(int64_t bytes);
 BPTR Input(void);
 BPTR Output(void);
 /* Standard output and standard error, whatever Output() answers; never closed. */

@@ -320,7 +320,10 @@ extern "C" int32_t Read(BPTR file, void* buffer, int32_t length) {
     auto* bytes = static_cast<char*>(buffer);
     int32_t total = 0;
     while (total < length) {
-        ssize_t got = read(fd, bytes + total, static_cast<size_t>(length - total));
+        const size_t wanted = static_cast<size_t>(length - total);
+        const size_t allowed = dos::TakeReadAllowance(wanted);
+        ssize_t got = allowed == 0 ? -1 : read(fd, bytes + total, allowed);
+        dos::ReturnReadAllowance(allowed - (got > 0 ? static_cast<size_t>(got) : 0));
         if (got < 0) {
             if (errno == EINTR) continue;
             dos::SetIoErrFromErrno(dos::Access::kRead);

@@ -23,6 +23,13 @@ int DescriptorOf(BPTR file);
 // Writes all bytes, retrying short writes and interruptions. False with IoErr set.
 bool WriteAll(int fd, const char* data, size_t size);
 
+// How many of `wanted` bytes the next host read may take: all of them unless a failing
+// read was asked for (FailReadAfter), then no more than are left before it; 0 for a read
+// that is to fail, with errno set to the host's code for a failed read. What the host
+// read did not deliver goes back with ReturnReadAllowance.
+size_t TakeReadAllowance(size_t wanted);
+void ReturnReadAllowance(size_t unused);
+
 // A whole decimal number: optional sign, digits, nothing else; it must fit 32 bits.
 bool ParseWholeNumber(const char* text, size_t length, int32_t* value);
 

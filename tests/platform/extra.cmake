@@ -27,3 +27,12 @@ ovix_warnings(memory_without_hooks)
 add_test(NAME MemoryWithoutTestHooksIgnoresTheEnvironment COMMAND memory_without_hooks)
 set_tests_properties(MemoryWithoutTestHooksIgnoresTheEnvironment PROPERTIES
     ENVIRONMENT "OVIX_FAIL_ALLOCATION=1")
+
+# The same for the failing read: OVIX_FAIL_READ_AFTER must change nothing there.
+add_executable(read_fault_without_hooks
+               ${CMAKE_CURRENT_SOURCE_DIR}/platform/hookless/read_fault_without_hooks.cpp
+               ${PROJECT_SOURCE_DIR}/platform/dos/dos_read_fault.cpp)
+ovix_warnings(read_fault_without_hooks)
+add_test(NAME ReadFaultWithoutTestHooksIgnoresTheEnvironment COMMAND read_fault_without_hooks)
+set_tests_properties(ReadFaultWithoutTestHooksIgnoresTheEnvironment PROPERTIES
+    ENVIRONMENT "OVIX_FAIL_READ_AFTER=0")

@@ -2,6 +2,7 @@
 #ifndef TESTS_RUN_PROGRAM_H
 #define TESTS_RUN_PROGRAM_H
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <utility>
@@ -81,6 +82,21 @@ public:
 
 private:
     std::string path_;
+};
+
+// A variable set in this process's environment, which the programs it runs inherit,
+// for as long as it lives; removed again at its end.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() { unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
 };
 
 // The bytes of a file as the program left them; empty when it cannot be read.

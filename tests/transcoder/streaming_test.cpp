@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,20 +82,6 @@ TEST(StreamingTranscoder, ChunkedRunsMatchTheWholeTextRun) {
         }
     }
 }
-
-// The run with a variable set in the environment that the program inherits.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() { unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-};
 
 bool IsEmptyDirectory(const std::string& path) {
     return std::filesystem::is_empty(path);
@@ -260,6 +247,115 @@ TEST(StreamingTranscoder, ASourceThatGrowsOrShrinksWhileReadFailsTheRun) {
                   "Removed the incomplete destination file \"dst\"!\n");
         EXPECT_FALSE(std::filesystem::exists(dst));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a failing read hits a run: a disk that goes bad OVIX_FAIL_READ_AFTER bytes in.
+// Every read of the run counts, so a source that comes through a pipe is read three
+// times: into the spool file, by the pass that judges its encoding, by the conversion.
+enum class Phase { kWhole, kSpool, kVerdict, kConversion };
+
+struct ReadFaultCase {
+    const char* label;
+    bool pipe;     // the source comes on standard input instead of from a file
+    bool chunked;  // read in chunks (OVIX_STREAM_CHUNK) instead of whole
+    Phase phase;
+};
+
+// How many reads over the whole source come before the one where the fault hits.
+uint64_t FullReadsBefore(const ReadFaultCase& c) {
+    switch (c.phase) {
+        case Phase::kWhole:
+        case Phase::kSpool:
+            return 0;
+        case Phase::kVerdict:
+            return c.pipe ? 1 : 0;
+        case Phase::kConversion:
+            return c.pipe ? 2 : 1;
+    }
+    return 0;
+}
+
+void PrintTo(const ReadFaultCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
+
+// Plain ASCII is judged only at its end, so the first pass reads it all, and a fault in
+// the second half of the count falls in the second pass. Lines of changing length keep
+// the chunk edges from falling in the same place of every line.
+std::string ASCIILines(size_t bytes) {
+    std::string text;
+    for (int line = 0; text.size() < bytes; ++line) {
+        text += "line " + std::to_string(line) + std::string(line % 37, '.') + "\n";
+    }
+    text.resize(bytes);
+    return text;
+}
+
+TEST_P(ReadFault, TheRunSaysTheSourceCannotBeReadAndLeavesNothingBehind) {
+    const ReadFaultCase& c = GetParam();
+    TemporaryDirectory directory;
+    const std::string spool = directory.path() + "/spool";
+    std::filesystem::create_directory(spool);
+    const std::string source = ASCIILines(150000);
+    const std::string src = directory.Write("src", source);
+    const std::string dst = directory.path() + "/dst";
+    const uint64_t failAfter = FullReadsBefore(c) * source.size() + source.size() / 2;
+
+    ScopedVariable fault("OVIX_FAIL_READ_AFTER", std::to_string(failAfter));
+    ScopedVariable temporary("TMPDIR", spool);
+    std::optional<ScopedVariable> chunk;
+    if (c.chunked) chunk.emplace("OVIX_STREAM_CHUNK", "4096");
+    const SeparateStreamsRun run = c.pipe
+        ? RunProgramWithStreams(kTranscoder, {"-", dst}, source)
+        : RunProgramWithStreams(kTranscoder, {src, dst});
+
+    // Only the conversion has opened the destination by the time the read fails.
+    std::string expected = std::string("Unable to read in file \"") + (c.pipe ? "-" : "src") +
+                           "\" - " + FaultLine(ERROR_SEEK_ERROR);
+    if (c.phase == Phase::kConversion) {
+        expected += "Removed the incomplete destination file \"dst\"!\n";
+    }
+    EXPECT_EQ(directory.Unrooted(run.output + run.errors), expected);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 10);
+    EXPECT_FALSE(std::filesystem::exists(dst)) << "a partial destination was left";
+    EXPECT_TRUE(IsEmptyDirectory(spool)) << "a spool file was left behind";
+    EXPECT_EQ(ReadWholeFile(src), source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadFault,
+    ::testing::Values(ReadFaultCase{"FileReadWhole", false, false, Phase::kWhole},
+                      ReadFaultCase{"FileVerdictPass", false, true, Phase::kVerdict},
+                      ReadFaultCase{"FileConversionPass", false, true, Phase::kConversion},
+                      ReadFaultCase{"PipeReadWhole", true, false, Phase::kWhole},
+                      ReadFaultCase{"PipeWhileSpooled", true, true, Phase::kSpool},
+                      ReadFaultCase{"PipeVerdictPass", true, true, Phase::kVerdict},
+                      ReadFaultCase{"PipeConversionPass", true, true, Phase::kConversion}),
+    [](const auto& info) {
+        std::string name = std::to_string(info.index) + "_" + info.param.label;
+        return name;
+    });
+
+// The count that makes the cases above fail lets a run through when nothing is left to
+// read behind it: the fault, not the count, is what they see.
+TEST(ReadFault, ARunThatReadsLessThanTheCountSucceeds) {
+    TemporaryDirectory directory;
+    const std::string source = ASCIILines(150000);
+    const std::string src = directory.Write("src", source);
+    const std::string dst = directory.path() + "/dst";
+    const ProgramRun run = RunProgram(
+        kTranscoder, {src, dst},
+        {{"OVIX_STREAM_CHUNK", "4096"}, {"OVIX_FAIL_READ_AFTER", std::to_string(3 * source.size())}});
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(dst), source);
 }
 
 }  // namespace
