@@ -175,7 +175,7 @@ protected:
         root_ = tree_.path() + "/corpus";
         std::filesystem::create_directories(root_ + "/nested/deeper");
         Put("plain.txt", "Hello, world.\n");
-        Put("utf8-marked.txt", kBom + utf8 + "\xE0\xA1\xB0");  // and a chart that is no block
+        Put("utf8-marked.txt", kBom + utf8 + "\xE2\xBF\xA0");  // and a gap in every release
         Put("utf8-unmarked.txt", utf8);
         Put("utf16le.txt", reference::UTF16Bytes(U"\uFEFF" + text, ByteOrder::Little));
         Put("utf16be.txt", reference::UTF16Bytes(U"\uFEFF" + text, ByteOrder::Big));
@@ -279,7 +279,7 @@ void Corpus::ExpectTheSumOfRunsAlone(const Environment& environment,
     }
     EXPECT_EQ(json.total, sum);
     EXPECT_EQ(json.totalCodePoints, sumOfCodePoints);
-    EXPECT_GT(sum.count(" ----- U+0870"), 0u);
+    EXPECT_GT(sum.count(" ----- U+2FE0"), 0u);
     // ü and ß in the five files of the same text, é è û é in the Latin-1 one, é in one more.
     EXPECT_EQ(sum["Latin-1 Supplement"], 2u * 5 + 4 + 1);
 }
