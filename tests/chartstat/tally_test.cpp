@@ -14,6 +14,7 @@
 #include "tests/chartstat/tally_by_character.h"
 #include "tests/reference/utf8_bytes.h"
 #include "tests/reference/utf8_encode.h"
+#include "tests/support/capture_output.h"
 #include "tools/chartstat/chart_count.h"
 #include "tools/chartstat/count_charts.h"
 #include "tools/pipeline/open_ovix.h"
@@ -178,21 +179,7 @@ TEST_F(ChunkedTally, AnOverlongZeroEndsTheText) {
 // What the report prints, caught from standard output.
 std::string CaptureReport(struct OvixIFace* ovix, const ChartCount* table, const ChartTally& tally,
                           bool* reported) {
-    std::fflush(stdout);
-    FILE* capture = std::tmpfile();
-    if (capture == nullptr) return "no temporary file";
-    const int saved = dup(STDOUT_FILENO);
-    dup2(fileno(capture), STDOUT_FILENO);
-    *reported = ReportCharts(ovix, table, tally);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    std::string output;
-    std::rewind(capture);
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, capture)) > 0) output.append(chunk, got);
-    std::fclose(capture);
-    return output;
+    return CaptureOutput([&] { *reported = ReportCharts(ovix, table, tally); });
 }
 
 // Counts beyond 32 bits, as a text of many gigabytes gives them: printed whole, with shares

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "tests/support/capture_output.h"
 #include "tests/support/run_program.h"
 #include "tools/pipeline/open_ovix.h"
 #include "tools/pipeline/text_buffer.h"
@@ -22,29 +23,6 @@
 #include "tools/transcoder/iso_tables.h"
 
 namespace {
-
-// Everything written to file descriptor 1 while `call` runs.
-std::string CaptureOutput(const std::function<void()>& call) {
-    std::fflush(stdout);
-    FILE* capture = std::tmpfile();
-    if (capture == nullptr) {
-        ADD_FAILURE() << "no temporary file for the output";
-        call();
-        return {};
-    }
-    const int saved = dup(STDOUT_FILENO);
-    dup2(fileno(capture), STDOUT_FILENO);
-    call();
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    std::string output;
-    std::rewind(capture);
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, capture)) > 0) output.append(chunk, got);
-    std::fclose(capture);
-    return output;
-}
 
 // Empty for anything but a regular file (/dev/full reads as endless zeros).
 std::string ReadFile(const std::string& path) {
