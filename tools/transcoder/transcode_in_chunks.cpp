@@ -48,8 +48,11 @@ struct Pass {
     IsoSettings* iso;
     ChunkedUTF8 settings;
     uint32_t unitBytes;
-    uint8_t* out;     // a converted piece
-    uint8_t* repair;  // a repaired piece
+    // Two of each, taken in turn: the destination may still be writing the last piece
+    // while the next is made.
+    uint8_t* out[2];     // a converted piece
+    uint8_t* repair[2];  // a repaired piece
+    uint32_t turn;
     DestinationWriter* writer;
     struct UTF8Scan scan;
     SourceDamage damage;
@@ -57,11 +60,14 @@ struct Pass {
 };
 
 // Replaces the damage in a piece converted from units or single bytes, which ends between
-// characters; `offset` is where the piece begins in the source. The text to write.
-const uint8_t* MakePieceWellFormed(Pass* pass, uint8_t* text, uint32_t* length, uint64_t offset,
-                                   uint64_t mappedBefore) {
+// characters; `offset` is where the piece begins in the source. The library's encoders
+// write well-formed UTF-8 for every value but a surrogate (a value beyond U+10FFFF was
+// made one before), so once the lone surrogates are replaced nothing is left to repair:
+// the whole-text path, which still scans, is what the differential tests hold this to.
+void MakePieceWellFormed(Pass* pass, uint8_t* text, uint32_t length, uint64_t offset,
+                         uint64_t mappedBefore) {
     const SourceLayout layout{0, pass->unitBytes, 0};
-    TextBuffer view{nullptr, text, *length};
+    TextBuffer view{nullptr, text, length};
     SourceDamage local;
     ReplaceLoneSurrogates(&view, layout, &local);
     if (local.replaced != 0) pass->damage.Add(local.replaced, offset + local.firstOffset);
@@ -70,18 +76,9 @@ const uint8_t* MakePieceWellFormed(Pass* pass, uint8_t* text, uint32_t* length, 
         // A single-byte source has no U+FFFD of its own: the first is the first undefined
         // byte.
         uint32_t at = 0;
-        while (at + 3 <= *length && std::memcmp(text + at, kReplacementUTF8, 3) != 0) ++at;
+        while (at + 3 <= length && std::memcmp(text + at, kReplacementUTF8, 3) != 0) ++at;
         pass->damage.Add(mapped, offset + SourceOffsetOf(text, at, layout));
     }
-    uint64_t first = UINT64_MAX;
-    const char* chars = reinterpret_cast<const char*>(text);
-    const uint64_t illFormed =
-        pass->wellFormed->UTF8CountIllFormed(pass->wellFormed, chars, *length, &first);
-    if (illFormed == 0) return text;
-    pass->damage.Add(illFormed, offset + SourceOffsetOf(text, first, layout));
-    *length = static_cast<uint32_t>(pass->wellFormed->UTF8Repair(
-        pass->wellFormed, chars, *length, reinterpret_cast<char*>(pass->repair), nullptr));
-    return pass->repair;
 }
 
 // Converts, repairs and writes the piece; false when the reader of a pipe left, which ends
@@ -90,8 +87,11 @@ const uint8_t* MakePieceWellFormed(Pass* pass, uint8_t* text, uint32_t* length, 
 bool WritePiece(Pass* pass, uint8_t* text, uint32_t length, bool last, uint64_t offset,
                 uint32_t* taken) {
     const uint64_t mappedBefore = pass->iso->inputMapping.replaced;
+    uint8_t* out = pass->out[pass->turn];
+    uint8_t* repair = pass->repair[pass->turn];
+    pass->turn ^= 1;
     const ConvertedPiece piece = ConvertPiece(pass->ovix, pass->settings, text, length, last,
-                                              pass->out);
+                                              out);
     *taken = piece.taken;
     if (piece.failed) {
         pass->conversionFailed = true;
@@ -103,10 +103,11 @@ bool WritePiece(Pass* pass, uint8_t* text, uint32_t length, bool last, uint64_t 
         // UTF-8 as it stands: the scan carries a character that the edge cuts.
         readyLength = static_cast<uint32_t>(pass->wellFormed->UTF8ScanRepair(
             pass->wellFormed, &pass->scan, reinterpret_cast<const char*>(piece.utf8),
-            piece.length, reinterpret_cast<char*>(pass->repair)));
-        ready = pass->repair;
+            piece.length, reinterpret_cast<char*>(repair)));
+        ready = repair;
     } else {
-        ready = MakePieceWellFormed(pass, pass->out, &readyLength, offset, mappedBefore);
+        MakePieceWellFormed(pass, out, readyLength, offset, mappedBefore);
+        ready = out;
     }
     // A failure is told when the destination is closed.
     if (!pass->writer->ready || !pass->writer->progress.complete) return true;
@@ -145,7 +146,7 @@ PassEnd ConvertSource(Pass* pass, SourceStream* source, ChunkWindow* window, uin
 // Writes what the end of the text adds: a character that the last piece cut, and a unit
 // cut short. False when the reader of a pipe left.
 bool FinishText(Pass* pass, uint64_t markLength, uint64_t sourceBytes) {
-    uint8_t* end = pass->repair;
+    uint8_t* end = pass->repair[pass->turn];
     uint32_t length = 0;
     if (pass->unitBytes == 0) {
         length = static_cast<uint32_t>(pass->wellFormed->UTF8ScanEnd(
@@ -192,6 +193,7 @@ private:
 // A destination that holds only part of the text is not left to look like the whole.
 void DiscardDestination(DestinationWriter* writer) {
     if (writer->file == nullptr) return;
+    StopWriteBehind(&writer->behind);
     Close(writer->file);
     writer->file = nullptr;
     FreeVec(writer->area);
@@ -250,12 +252,17 @@ int TranscodeInChunks(const OvixHandle& library, const TranscoderArgs& args, Iso
     const uint32_t pieceBytes = sizes.chunk + kCarryRoom;
     const uint64_t converted = ConvertedRoom(pass.settings, pieceBytes);
     const uint64_t largest = converted > pieceBytes ? converted : pieceBytes;
-    pass.out = converted == 0 ? nullptr : static_cast<uint8_t*>(AllocVec(
-                                              static_cast<uint32_t>(converted), MEMF_PUBLIC));
+    uint8_t* outs = converted == 0 ? nullptr : static_cast<uint8_t*>(AllocVec(
+                                                   static_cast<uint32_t>(2 * converted), MEMF_PUBLIC));
     // The repair writes up to three bytes for each byte, and the end of the text adds two
     // replacements.
-    pass.repair = static_cast<uint8_t*>(AllocVec(static_cast<uint32_t>(3 * (largest + 6)), MEMF_PUBLIC));
-    if (units == 0 || pass.repair == nullptr || (converted != 0 && pass.out == nullptr)) {
+    const uint64_t repaired = 3 * (largest + 6);
+    uint8_t* repairs = static_cast<uint8_t*>(AllocVec(static_cast<uint32_t>(2 * repaired), MEMF_PUBLIC));
+    pass.out[0] = outs;
+    pass.out[1] = outs == nullptr ? nullptr : outs + converted;
+    pass.repair[0] = repairs;
+    pass.repair[1] = repairs == nullptr ? nullptr : repairs + repaired;
+    if (units == 0 || repairs == nullptr || (converted != 0 && outs == nullptr)) {
         if (units == 0) {
             SayConversion(type, options);
             if (options.verbose) Printf("Successful transcoding of input file.\n");
@@ -263,8 +270,8 @@ int TranscodeInChunks(const OvixHandle& library, const TranscoderArgs& args, Iso
             Printf("No success upon transcoding input file!\n");
         }
         TellNoUTF8(args);
-        FreeVec(pass.repair);
-        FreeVec(pass.out);
+        FreeVec(repairs);
+        FreeVec(outs);
         ReleaseWindow(&window);
         return kTranscoderFailed;
     }
@@ -286,8 +293,10 @@ int TranscodeInChunks(const OvixHandle& library, const TranscoderArgs& args, Iso
     // opened, when the first stopped early.
     const uint64_t expected = verdict.lengthKnown ? verdict.length : source->size;
     const bool changed = end == PassEnd::kDone && window.read != expected;
-    FreeVec(pass.repair);
-    FreeVec(pass.out);
+    // The last piece may still be on its way to the file.
+    SettleDestination(&writer);
+    FreeVec(repairs);
+    FreeVec(outs);
     ReleaseWindow(&window);
 
     if (pass.conversionFailed || end == PassEnd::kReadFailed || end == PassEnd::kBreak ||

@@ -8,6 +8,7 @@
 #include "platform/exec/exec.h"
 #include "tools/pipeline/load_file.h"
 #include "tools/pipeline/utf8_chunks.h"
+#include "tools/pipeline/write_behind.h"
 #include "tools/transcoder/iso_tables.h"
 
 namespace {
@@ -36,48 +37,54 @@ const char* SingleByteName(uint32_t part) {
     return part < 17 ? IsoPartNames[part] : IsoPartNames[0];
 }
 
-// Writes all of `size` bytes; a failure keeps the reason, a short write only stops.
-bool WriteBlock(BPTR file, const void* data, uint32_t size, WritingProgress* progress) {
-    int32_t written = Write(file, data, static_cast<int32_t>(size));
-    if (written == static_cast<int32_t>(size)) return true;
-    progress->complete = false;
-    progress->readerGone = written < 0 && errno == EPIPE;
-    progress->faultCode = IoErr();
-    progress->writeFailed = written < 0;
+// Keeps the first failure of the writing in the progress.
+void TakeResult(DestinationWriter* writer, const WriteBehindResult& result) {
+    if (!result.failed || !writer->progress.complete) return;
+    WritingProgress& progress = writer->progress;
+    progress.complete = false;
+    progress.readerGone = result.brokenPipe;
+    progress.faultCode = result.faultCode;
+    progress.writeFailed = !result.shortWrite;
+}
+
+// Hands `size` bytes to the writer; false once a write failed.
+bool SendBatch(DestinationWriter* writer, const void* data, uint32_t size) {
+    if (HandOver(&writer->behind, data, size)) return true;
+    TakeResult(writer, WaitForWrites(&writer->behind));
     return false;
 }
 
 // The chunks follow each other in the text, so a batch is a span of it.
-void WriteUTF8(struct OvixIFace* ovix, BPTR file, const char* text, const char* end,
-               WritingProgress* progress) {
+void WriteUTF8(struct OvixIFace* ovix, DestinationWriter* writer, const char* text,
+               const char* end) {
     const char* batch = text;
     bool writing = true;
     for (const char* position = text; writing && position < end;) {
         const char* next = UTF8ChunkEnd(ovix, position, end, kByteChunk);
         if (next - batch > static_cast<long>(kBatchBytes)) {
-            writing = WriteBlock(file, batch, static_cast<uint32_t>(position - batch), progress);
+            writing = SendBatch(writer, batch, static_cast<uint32_t>(position - batch));
             batch = position;
         }
         position = next;
     }
-    if (writing && batch < end)
-        WriteBlock(file, batch, static_cast<uint32_t>(end - batch), progress);
+    if (writing && batch < end) SendBatch(writer, batch, static_cast<uint32_t>(end - batch));
 }
 
-// The work area for the next chunk; the batch is written first when it would not fit.
-// Null after a failed Write.
+// The work area for the next chunk; a full batch goes to the writer first and the other
+// area takes the chunks after it. Null once a write failed.
 uint8_t* NextWorkArea(DestinationWriter* writer) {
     if (writer->used + kWorkAreaBytes > kBatchBytes) {
-        if (!WriteBlock(writer->file, writer->area, writer->used, &writer->progress)) return nullptr;
+        if (!SendBatch(writer, writer->areas[writer->current], writer->used)) return nullptr;
+        writer->current ^= 1;
         writer->used = 0;
     }
-    return writer->area + writer->used;
+    return writer->areas[writer->current] + writer->used;
 }
 
 // Writes what is gathered; a failure is kept in the progress.
 void Flush(DestinationWriter* writer) {
     if (writer->used == 0) return;
-    WriteBlock(writer->file, writer->area, writer->used, &writer->progress);
+    SendBatch(writer, writer->areas[writer->current], writer->used);
     writer->used = 0;
 }
 
@@ -159,7 +166,6 @@ void TellHowItWent(const DestinationWriter& writer) {
 }  // namespace
 
 void OpenDestination(const DestinationSettings& settings, DestinationWriter* writer) {
-    *writer = DestinationWriter{};
     writer->settings = settings;
     writer->mode = ChooseMode(settings);
     // "-" and "*" write to standard output, which is never closed.
@@ -169,15 +175,19 @@ void OpenDestination(const DestinationSettings& settings, DestinationWriter* wri
         writer->openFault = IoErr();
         return;
     }
+    StartWriteBehind(&writer->behind, writer->file);
     if (writer->mode == DestinationMode::kUTF8) {
         writer->ready = true;
         return;
     }
-    writer->area = static_cast<uint8_t*>(AllocVec(kBatchBytes, MEMF_CLEAR));
+    // One area is gathered while the other is written.
+    writer->area = static_cast<uint8_t*>(AllocVec(2 * kBatchBytes, MEMF_CLEAR));
     if (writer->area == nullptr) {
         writer->progress.complete = false;
         return;
     }
+    writer->areas[0] = writer->area;
+    writer->areas[1] = writer->area + kBatchBytes;
     if (writer->mode == DestinationMode::kUTF16) {
         // Whole units only, so every work area starts on a unit.
         const uint16_t mark = 0xFEFF;
@@ -187,13 +197,21 @@ void OpenDestination(const DestinationSettings& settings, DestinationWriter* wri
     writer->ready = true;
 }
 
+void SettleDestination(DestinationWriter* writer) {
+    if (writer->file == nullptr) return;
+    TakeResult(writer, WaitForWrites(&writer->behind));
+}
+
 bool WriteDestinationText(struct OvixIFace* ovix, DestinationWriter* writer, const char* text,
                           uint32_t length) {
+    // The text before may still be in the writer's hands: the caller reuses its memory
+    // once this call has begun.
+    SettleDestination(writer);
     if (!writer->ready || !writer->progress.complete) return false;
     const char* end = text + length;
     switch (writer->mode) {
         case DestinationMode::kUTF8:
-            WriteUTF8(ovix, writer->file, text, end, &writer->progress);
+            WriteUTF8(ovix, writer, text, end);
             break;
         case DestinationMode::kSingleByte:
             WriteSingleByte(ovix, writer, text, end);
@@ -222,8 +240,11 @@ bool CloseDestination(DestinationWriter* writer) {
     } else {
         // The chunks converted before a failure stay written.
         if (writer->mode != DestinationMode::kUTF8 && !writer->progress.writeFailed) Flush(writer);
+        TakeResult(writer, StopWriteBehind(&writer->behind));
         TellHowItWent(*writer);
     }
+    // Nothing is in the writer's hands without a work area, but its thread runs.
+    StopWriteBehind(&writer->behind);
     FreeVec(writer->area);
     writer->area = nullptr;
     const WritingProgress& progress = writer->progress;

@@ -6,6 +6,7 @@
 
 #include "library/frame/ovix_interface.h"
 #include "platform/dos/dos.h"
+#include "tools/pipeline/write_behind.h"
 
 struct DestinationSettings {
     const char* name;         // the TO file name
@@ -27,7 +28,7 @@ struct WritingProgress {
     bool readerGone = false;   // the pipe's reader closed it: nothing more is wanted
 };
 
-// A destination written a piece of text at a time.
+// A destination written a piece of text at a time. Opened once.
 struct DestinationWriter {
     DestinationSettings settings{};
     DestinationMode mode = DestinationMode::kUTF8;
@@ -35,10 +36,13 @@ struct DestinationWriter {
     bool toStandardOutput = false;
     int32_t openFault = 0;       // why the file could not be opened
     bool ready = false;          // open, with its work area
-    uint8_t* area = nullptr;     // converted chunks gathered for one Write
+    uint8_t* area = nullptr;     // both work areas
+    uint8_t* areas[2] = {};      // converted chunks gathered for one Write, in turn
+    uint32_t current = 0;        // the area being gathered
     uint32_t used = 0;
     bool convertFailed = false;  // the library refused a chunk
     WritingProgress progress;
+    WriteBehind behind;          // writes a batch while the next is made
 };
 
 // Creates the destination and takes its work area; prints nothing: what failed is told by
@@ -46,9 +50,15 @@ struct DestinationWriter {
 void OpenDestination(const DestinationSettings& settings, DestinationWriter* writer);
 
 // Writes the next piece of the text, which ends between characters; false once anything
-// failed (nothing more is written then).
+// failed (nothing more is written then). The piece's memory may still be read after the
+// call returns: it must stay as it is until the next call, SettleDestination or
+// CloseDestination.
 bool WriteDestinationText(struct OvixIFace* ovix, DestinationWriter* writer, const char* text,
                           uint32_t length);
+
+// Waits until every piece handed to the destination is written, so that its memory may
+// be used again; a failure is kept for CloseDestination.
+void SettleDestination(DestinationWriter* writer);
 
 // Writes what is gathered, prints the mode's messages and closes the file; true when
 // everything was written.
