@@ -57,6 +57,13 @@ struct FileInfoBlock {
 BPTR Lock(const char* path, int32_t mode);
 void UnLock(BPTR lock);
 int32_t Examine(BPTR lock, struct FileInfoBlock* fib); /* DOSTRUE or DOSFALSE */
+/* What SameLock finds: the same object, two objects of one volume, or neither. */
+#define LOCK_DIFFERENT (-1)
+#define LOCK_SAME 0
+#define LOCK_SAME_VOLUME 1
+/* Whether two locks are on the same object (the same file through any of its names and
+ * links); LOCK_DIFFERENT also when either is not a lock. */
+int32_t SameLock(BPTR lock1, BPTR lock2);
 
 /* Opening a directory fails with ERROR_OBJECT_WRONG_TYPE. */
 BPTR Open(const char* path, int32_t mode);

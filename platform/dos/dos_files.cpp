@@ -204,6 +204,15 @@ extern "C" void UnLock(BPTR lock) {
     delete record;
 }
 
+extern "C" int32_t SameLock(BPTR lock1, BPTR lock2) {
+    const LockRecord* first = LockOf(lock1);
+    const LockRecord* second = LockOf(lock2);
+    if (first == nullptr || second == nullptr || first->device != second->device) {
+        return LOCK_DIFFERENT;
+    }
+    return first->inode == second->inode ? LOCK_SAME : LOCK_SAME_VOLUME;
+}
+
 extern "C" int32_t Examine(BPTR lock, struct FileInfoBlock* fib) {
     LockRecord* record = LockOf(lock);
     if (record == nullptr) return DOSFALSE;

@@ -123,6 +123,40 @@ TEST_F(Files, ExamineRefusesWhatIsNoLock) {
     UnLock(nullptr);
 }
 
+TEST_F(Files, SameLockKnowsAFileByEveryNameAndLink) {
+    const std::string file = folder_ / "file.txt";
+    WriteWholeFile(folder_ / "other.txt", "hello");
+    ASSERT_EQ(link(file.c_str(), (folder_ / "hard").c_str()), 0);
+    ASSERT_EQ(symlink(file.c_str(), (folder_ / "symbolic").c_str()), 0);
+    BPTR lock = Lock(file.c_str(), SHARED_LOCK);
+    ASSERT_NE(lock, nullptr);
+    const struct {
+        std::string path;
+        int32_t expected;
+    } cases[] = {
+        {file, LOCK_SAME},
+        {folder_ / "dir/../file.txt", LOCK_SAME},
+        {folder_ / "hard", LOCK_SAME},
+        {folder_ / "symbolic", LOCK_SAME},
+        {folder_ / "other.txt", LOCK_SAME_VOLUME},
+        {folder_ / "dir", LOCK_SAME_VOLUME},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        BPTR other = Lock(c.path.c_str(), SHARED_LOCK);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(SameLock(lock, other), c.expected);
+        EXPECT_EQ(SameLock(other, lock), c.expected);
+        UnLock(other);
+    }
+    BPTR file_handle = Open(file.c_str(), MODE_OLDFILE);
+    ASSERT_NE(file_handle, nullptr);
+    EXPECT_EQ(SameLock(lock, file_handle), LOCK_DIFFERENT) << "a file handle is no lock";
+    EXPECT_EQ(SameLock(nullptr, lock), LOCK_DIFFERENT);
+    EXPECT_EQ(Close(file_handle), DOSTRUE);
+    UnLock(lock);
+}
+
 TEST_F(Files, ExclusiveLockExcludesOthers) {
     std::string path = folder_ / "file.txt";
     BPTR first = Lock(path.c_str(), SHARED_LOCK);

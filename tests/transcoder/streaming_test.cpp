@@ -109,6 +109,47 @@ TEST(StreamingTranscoder, DestinationFaultsGiveTheSameMessagesAsTheWholeTextRun)
     }
 }
 
+// Opening the destination empties it: read in chunks from the same file, the source
+// would be gone before its second reading, and the failed run would then remove it.
+TEST(StreamingTranscoder, ADestinationThatIsTheSourceIsWrittenOverAsByTheWholeTextRun) {
+    TemporaryDirectory directory;
+    const std::string spool = directory.path() + "/spool";
+    std::filesystem::create_directory(spool);
+    ScopedVariable temporary("TMPDIR", spool);
+    std::mt19937 random(31);
+    const std::string source =
+        random_sources::RandomSource(random, random_sources::Kind::kUTF16LE, 300, true);
+    const std::string separate = directory.path() + "/separate";
+    RunProgram(kTranscoder, {directory.Write("src", source), separate, "UTF16"});
+    const std::string expected = ReadWholeFile(separate);
+    ASSERT_FALSE(expected.empty());
+    // The destination names the source itself, through a hard link and a symbolic link.
+    const std::string src = directory.path() + "/src";
+    for (const std::string& to :
+         {src, directory.path() + "/hard", directory.path() + "/symbolic"}) {
+        SCOPED_TRACE(to);
+        std::optional<ProgramRun> whole;
+        for (const char* chunk : {"", "64"}) {
+            SCOPED_TRACE(std::string("chunks of ") + chunk);
+            directory.Write("src", source);
+            std::filesystem::remove(directory.path() + "/hard");
+            std::filesystem::remove(directory.path() + "/symbolic");
+            std::filesystem::create_hard_link(src, directory.path() + "/hard");
+            std::filesystem::create_symlink(src, directory.path() + "/symbolic");
+            const ProgramRun run =
+                RunProgram(kTranscoder, {src, to, "UTF16"}, {{"OVIX_STREAM_CHUNK", chunk}});
+            EXPECT_EQ(ReadWholeFile(src), expected);
+            EXPECT_TRUE(IsEmptyDirectory(spool)) << "a spool file was left behind";
+            if (!whole) {
+                whole = run;
+                continue;
+            }
+            EXPECT_EQ(run.output, whole->output);
+            EXPECT_EQ(run.exitCode, whole->exitCode);
+        }
+    }
+}
+
 TEST(StreamingTranscoder, StandardInputIsSpooledAndNothingIsLeftInTheTemporaryDirectory) {
     TemporaryDirectory directory;
     const std::string spool = directory.path() + "/spool";

@@ -169,6 +169,44 @@ int32_t LoadOrOpenSource(const char* path, uint64_t wholeLimit, TextBuffer* buff
     return 0;
 }
 
+namespace {
+
+// Whether both paths name one file, through any of its names and links.
+bool NameSameFile(const char* first, const char* second) {
+    const int32_t saved = IoErr();
+    BPTR one = Lock(first, SHARED_LOCK);
+    BPTR other = one != nullptr ? Lock(second, SHARED_LOCK) : nullptr;
+    const bool same = other != nullptr && SameLock(one, other) == LOCK_SAME;
+    UnLock(other);
+    UnLock(one);
+    SetIoErr(saved);
+    return same;
+}
+
+}  // namespace
+
+int32_t KeepSourceFromDestination(SourceStream* stream, const char* source,
+                                  const char* destination) {
+    if (stream->spooled || IsStandardStream(source) || IsStandardStream(destination) ||
+        !NameSameFile(source, destination)) {
+        return 0;
+    }
+    constexpr uint64_t kPiece = 1024 * 1024;
+    const uint64_t capacity = kPiece + kTrailingZeros;
+    TextBuffer piece = AllocateText(capacity);
+    if (piece.block == nullptr) return ERROR_NO_FREE_STORE;
+    const int32_t held = Read(stream->file, piece.text, static_cast<int32_t>(kPiece));
+    SourceStream copy;
+    const int32_t error = held < 0 ? ERROR_SEEK_ERROR
+                                   : Spool(stream->file, &piece, static_cast<uint64_t>(held),
+                                           capacity, &copy);
+    ReleaseText(&piece);
+    if (error != 0) return error;
+    CloseSource(stream);
+    *stream = copy;
+    return 0;
+}
+
 int32_t LoadFile(const char* path, TextBuffer* buffer) {
     return LoadOrOpenSource(path, UINT64_MAX, buffer, nullptr);
 }

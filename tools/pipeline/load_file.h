@@ -31,6 +31,13 @@ struct SourceStream {
 int32_t LoadOrOpenSource(const char* path, uint64_t wholeLimit, TextBuffer* buffer,
                          SourceStream* stream);
 
+// A source opened in place whose file the destination also names would be emptied by
+// the destination's opening before it is read again: it is copied into a temporary file
+// first, as a stream is, so that the file can be written over as a source read whole
+// can. 0, or the copy's error code (304 after a break).
+int32_t KeepSourceFromDestination(SourceStream* stream, const char* source,
+                                  const char* destination);
+
 // Up to `room` bytes from where the reading stands, fewer only at the end; -1 with the
 // reason in IoErr.
 int32_t ReadSource(SourceStream* stream, uint8_t* into, uint32_t room);

@@ -36,6 +36,10 @@ constexpr int32_t kErrorPause = 100;
 bool ReadSourceFile(const TranscoderArgs& args, uint64_t wholeLimit, TextBuffer* buffer,
                     SourceStream* stream) {
     int32_t error = LoadOrOpenSource(args.Text(kFrom), wholeLimit, buffer, stream);
+    if (error == 0 && stream->file != nullptr) {
+        error = KeepSourceFromDestination(stream, args.Text(kFrom), args.Text(kTo));
+        if (error != 0) CloseSource(stream);
+    }
     if (error == 0) return true;
     Printf("Unable to read in file \"%s\" - ", args.Text(kFrom));
     PrintFault(error, nullptr);
