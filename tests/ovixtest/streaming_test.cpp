@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ovixtest/ovixtest_reports.h"
 #include "tests/reference/byte_order.h"
 #include "tests/reference/utf16_encode.h"
 #include "tests/reference/utf8_encode.h"
@@ -21,8 +22,6 @@
 namespace {
 
 const std::string kOvixTest = OVIXTEST_PATH;
-const std::string kExamining = "\nGoing to examine file specified...\n";
-const std::string kCannotRead = "File not found/file corrupt or insufficient RAM!\n";
 
 // What the run says from the examination on (the fixed results before it are compared by
 // the other tests), and the copy it left.
@@ -54,6 +53,24 @@ Outcome Examine(const TemporaryDirectory& directory, const std::string& source,
     return outcome;
 }
 
+// Every mode over the source, read whole and then in chunks of each size.
+void ExpectChunkedRunsMatchTheWholeTextRun(const TemporaryDirectory& directory,
+                                           const std::string& source,
+                                           const std::vector<const char*>& chunks) {
+    for (const auto& mode : kModes) {
+        SCOPED_TRACE(testing::PrintToString(source) + " " + testing::PrintToString(mode));
+        const Outcome whole = Examine(directory, source, mode, "");
+        ASSERT_NE(whole.report.find("Going to examine"), std::string::npos);
+        for (const char* chunk : chunks) {
+            SCOPED_TRACE(std::string("chunks of ") + chunk);
+            const Outcome chunked = Examine(directory, source, mode, chunk);
+            EXPECT_EQ(chunked.report, whole.report);
+            EXPECT_EQ(chunked.copy, whole.copy);
+            EXPECT_EQ(chunked.exitCode, whole.exitCode);
+        }
+    }
+}
+
 TEST(StreamingOvixTest, ChunkedRunsMatchTheWholeTextRunInEveryMode) {
     TemporaryDirectory directory;
     std::mt19937 random(73);
@@ -66,19 +83,8 @@ TEST(StreamingOvixTest, ChunkedRunsMatchTheWholeTextRunInEveryMode) {
                 std::string source = random_sources::RandomSource(
                     random, sourceKind, 60 + random() % 400, damage);
                 if (zero) source = random_sources::WithZeroUnit(random, sourceKind, source);
-                for (const auto& mode : kModes) {
-                    SCOPED_TRACE(testing::PrintToString(source) + " " +
-                                 testing::PrintToString(mode));
-                    const Outcome whole = Examine(directory, source, mode, "");
-                    ASSERT_NE(whole.report.find("Going to examine"), std::string::npos);
-                    for (const char* chunk : {"16", "17", "19", "23", "64", "301"}) {
-                        SCOPED_TRACE(std::string("chunks of ") + chunk);
-                        const Outcome chunked = Examine(directory, source, mode, chunk);
-                        EXPECT_EQ(chunked.report, whole.report);
-                        EXPECT_EQ(chunked.copy, whole.copy);
-                        EXPECT_EQ(chunked.exitCode, whole.exitCode);
-                    }
-                }
+                ExpectChunkedRunsMatchTheWholeTextRun(directory, source,
+                                                      {"16", "17", "19", "23", "64", "301"});
             }
         }
     }
@@ -98,26 +104,13 @@ TEST(StreamingOvixTest, ShortTextsAndCutLastUnitsMatchTheWholeTextRun) {
         std::string("\xFF\xFE\x00\x00\x41\x00\x00\x00\x00\x00\x00\x42\x43", 13),
     };
     for (const std::string& source : sources) {
-        for (const auto& mode : kModes) {
-            SCOPED_TRACE(testing::PrintToString(source) + " " + testing::PrintToString(mode));
-            const Outcome whole = Examine(directory, source, mode, "");
-            const Outcome chunked = Examine(directory, source, mode, "16");
-            EXPECT_EQ(chunked.report, whole.report);
-            EXPECT_EQ(chunked.copy, whole.copy);
-        }
+        ExpectChunkedRunsMatchTheWholeTextRun(directory, source, {"16"});
     }
-}
-
-// The same report with the source named by another path.
-std::string Renamed(std::string report, const std::string& from, const std::string& to) {
-    for (size_t at; (at = report.find(from)) != std::string::npos;) report.replace(at, from.size(), to);
-    return report;
 }
 
 TEST(StreamingOvixTest, StandardInputIsSpooledInEveryModeAndNothingIsLeftBehind) {
     TemporaryDirectory directory;
-    const std::string spool = directory.path() + "/spool";
-    std::filesystem::create_directory(spool);
+    const std::string spool = directory.Subdirectory("spool");
     std::mt19937 random(74);
     const std::string source =
         random_sources::RandomSource(random, random_sources::Kind::kUTF8, 400, false);
@@ -217,8 +210,7 @@ std::string UTF8Lines(size_t bytes) {
 TEST_P(ReadFault, TheRunSaysTheSourceCannotBeReadAndLeavesNoCopy) {
     const ReadFaultCase& c = GetParam();
     TemporaryDirectory directory;
-    const std::string spool = directory.path() + "/spool";
-    std::filesystem::create_directory(spool);
+    const std::string spool = directory.Subdirectory("spool");
     const std::string source = UTF8Lines(150000);
     const std::string src = directory.Write("src", source);
     const std::string dst = directory.path() + "/dst";

@@ -7,19 +7,6 @@
 
 namespace {
 
-uint32_t CountUnitOf(EncodingId encoding) {
-    switch (encoding) {
-        case ENC_UTF16LE:
-        case ENC_UTF16BE:
-            return 2;
-        case ENC_UTF32LE:
-        case ENC_UTF32BE:
-            return 4;
-        default:
-            return 1;
-    }
-}
-
 // Counted up to the first zero unit.
 uint32_t CountUpToZero(struct OvixIFace* ovix, const uint8_t* start, EncodingId encoding) {
     switch (encoding) {
@@ -74,7 +61,7 @@ int32_t CountCodePoints(struct OvixIFace* ovix, SourcePieces* pieces, TextCount*
     *count = TextCount{};
     if (int32_t error = RestartPieces(pieces)) return error;
     const EncodingId encoding = pieces->encoding;
-    const uint32_t unit = CountUnitOf(encoding);
+    const uint32_t unit = UnitBytes(ovix, encoding);
     for (uint32_t taken = 0, counted = 0;; counted += taken) {
         SourcePiece piece;
         if (int32_t error = NextPiece(pieces, taken, &piece)) return error;

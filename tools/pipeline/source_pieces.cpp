@@ -4,22 +4,10 @@
 
 #include "platform/dos/dos.h"
 
-namespace {
-
-uint32_t SwapUnitOf(EncodingId encoding) {
-    switch (encoding) {
-        case ENC_UTF16LE:
-        case ENC_UTF16BE:
-            return 2;
-        case ENC_UTF32LE:
-        case ENC_UTF32BE:
-            return 4;
-        default:
-            return 1;
-    }
+uint32_t UnitBytes(struct OvixIFace* ovix, EncodingId encoding) {
+    const bool units = encoding >= ENC_UTF16LE && encoding <= ENC_UTF32BE;
+    return units ? ovix->BOMLength(ovix, encoding) : 1;
 }
-
-}  // namespace
 
 SourcePieces PiecesOfWhole(struct OvixIFace* ovix, const TextBuffer* buffer, EncodingId encoding) {
     SourcePieces pieces;
@@ -38,7 +26,7 @@ SourcePieces PiecesOfStream(struct OvixIFace* ovix, SourceStream* stream, ChunkW
     pieces.mark = ovix->BOMLength(ovix, encoding);
     pieces.stream = stream;
     pieces.window = window;
-    pieces.unit = SwapUnitOf(encoding);
+    pieces.unit = UnitBytes(ovix, encoding);
     return pieces;
 }
 

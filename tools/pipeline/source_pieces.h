@@ -33,6 +33,10 @@ struct SourcePiece {
     bool last;        // zero bytes follow it; all of it must be taken
 };
 
+// The bytes of one unit of the encoding's text: the mark's length for UTF-16 and UTF-32,
+// whose mark is one unit, and 1 for text read by bytes.
+uint32_t UnitBytes(struct OvixIFace* ovix, EncodingId encoding);
+
 SourcePieces PiecesOfWhole(struct OvixIFace* ovix, const TextBuffer* buffer, EncodingId encoding);
 SourcePieces PiecesOfStream(struct OvixIFace* ovix, SourceStream* stream, ChunkWindow* window,
                             EncodingId encoding);
