@@ -45,7 +45,8 @@ Outcome Examine(const TemporaryDirectory& directory, const std::string& source,
                 const std::vector<std::string>& mode, const std::string& chunk) {
     const std::string dest = directory.path() + "/dst";
     std::vector<std::string> arguments{directory.Write("src", source)};
-    for (const std::string& argument : mode) arguments.push_back(argument == "%D" ? dest : argument);
+    for (const std::string& argument : mode)
+        arguments.push_back(argument == "%D" ? dest : argument);
     const ProgramRun run = RunProgram(kOvixTest, arguments, {{"OVIX_STREAM_CHUNK", chunk}});
     Outcome outcome{directory.Unrooted(ReportOf(run.output)), std::nullopt, run.exitCode};
     if (std::filesystem::exists(dest)) outcome.copy = ReadWholeFile(dest);
@@ -80,8 +81,8 @@ TEST(StreamingOvixTest, ChunkedRunsMatchTheWholeTextRunInEveryMode) {
             for (const bool zero : {false, true}) {
                 // Several steps of every conversion (up to 256 bytes each), so that the
                 // chunk edges fall inside and between them.
-                std::string source = random_sources::RandomSource(
-                    random, sourceKind, 60 + random() % 400, damage);
+                std::string source =
+                    random_sources::RandomSource(random, sourceKind, 60 + random() % 400, damage);
                 if (zero) source = random_sources::WithZeroUnit(random, sourceKind, source);
                 ExpectChunkedRunsMatchTheWholeTextRun(directory, source,
                                                       {"16", "17", "19", "23", "64", "301"});
@@ -142,18 +143,18 @@ TEST(StreamingOvixTest, APipeLargerThanAWholeReadIsCountedAndCopiedExactly) {
     const std::u32string block = U"Gr\u00FC\u00DFe \u20AC \U0001F600 \u0436\u4E2D!\n";
     std::u32string text;
     while (text.size() * 2 < (5u << 20)) text += block;
-    const std::string source =
-        reference::UTF16Bytes(U"\uFEFF" + text, reference::ByteOrder::Big);
+    const std::string source = reference::UTF16Bytes(U"\uFEFF" + text, reference::ByteOrder::Big);
     const std::string dest = directory.path() + "/dst";
     ScopedVariable temporary("TMPDIR", directory.path());
     const SeparateStreamsRun run =
         RunProgramWithStreams(kOvixTest, {"-", "TO", dest, "UTF-8"}, source);
     EXPECT_EQ(ReportOf(run.output),
-              kExamining + "File \"-\" was encoded using \"UTF-16 BE (Motorola)\" encoding "
-                           "scheme!\n"
-                           "Rearranged byte order for input (endianess of this machine differs "
-                           "to encoding used for source file)!\n"
-                           "Number of code points in source (\"-\"): " +
+              kExamining +
+                  "File \"-\" was encoded using \"UTF-16 BE (Motorola)\" encoding "
+                  "scheme!\n"
+                  "Rearranged byte order for input (endianess of this machine differs "
+                  "to encoding used for source file)!\n"
+                  "Number of code points in source (\"-\"): " +
                   std::to_string(text.size()) + "\nDestination filename = \"" + dest + "\"\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(ReadWholeFile(dest) == "\xEF\xBB\xBF" + reference::UTF8(text))
@@ -196,9 +197,9 @@ uint64_t FullReadsBefore(const ReadFaultCase& c) {
 
 class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
 
-// UTF-8 without a mark, at least `bytes` long, is judged only at its end, so the first pass reads it all; without
-// a zero the count reads it all too. Lines of changing length keep the chunk edges from
-// falling in the same place of every line.
+// UTF-8 without a mark, at least `bytes` long, is judged only at its end, so the first pass reads
+// it all; without a zero the count reads it all too. Lines of changing length keep the chunk edges
+// from falling in the same place of every line.
 std::string UTF8Lines(size_t bytes) {
     std::string text;
     for (int line = 0; text.size() < bytes; ++line) {
@@ -231,8 +232,8 @@ TEST_P(ReadFault, TheRunSaysTheSourceCannotBeReadAndLeavesNoCopy) {
         "File \"" + name + "\" was encoded using \"UTF-8 by guessing\" encoding scheme!\n";
     size_t codePoints = 0;
     for (unsigned char byte : source) codePoints += (byte & 0xC0) != 0x80;
-    const std::string counted = "Number of code points in source (\"" + name +
-                                "\"): " + std::to_string(codePoints) + "\n";
+    const std::string counted =
+        "Number of code points in source (\"" + name + "\"): " + std::to_string(codePoints) + "\n";
     const std::string report = ReportOf(run.output);
     switch (c.phase) {
         case Phase::kCount:
@@ -284,9 +285,10 @@ TEST(ReadFault, ARunThatReadsLessThanTheCountCopiesInFull) {
     const std::string source = UTF8Lines(150000);
     const std::string src = directory.Write("src", source);
     const std::string dst = directory.path() + "/dst";
-    const ProgramRun run = RunProgram(kOvixTest, {src, "TO", dst, "UTF-8"},
-                                      {{"OVIX_STREAM_CHUNK", "4096"},
-                                       {"OVIX_FAIL_READ_AFTER", std::to_string(3 * source.size() + 1)}});
+    const ProgramRun run =
+        RunProgram(kOvixTest, {src, "TO", dst, "UTF-8"},
+                   {{"OVIX_STREAM_CHUNK", "4096"},
+                    {"OVIX_FAIL_READ_AFTER", std::to_string(3 * source.size() + 1)}});
     EXPECT_EQ(run.output.find(kCannotRead), std::string::npos) << ReportOf(run.output);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(ReadWholeFile(dst) == "\xEF\xBB\xBF" + source) << "the copy is not the source";

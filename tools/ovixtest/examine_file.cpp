@@ -42,8 +42,9 @@ int32_t ListCodePoints(struct OvixIFace* ovix, SourcePieces* pieces, uint64_t co
         const char* end = start + piece.length;
         // Inside the text a character is decoded only with the bytes the decoder may read
         // behind it at hand; the walk goes on from there in the next piece.
-        const char* limit =
-            piece.last ? end : piece.length > kDecoderReach ? end - kDecoderReach : start;
+        const char* limit = piece.last                     ? end
+                            : piece.length > kDecoderReach ? end - kDecoderReach
+                                                           : start;
         // Damaged text may hold fewer characters than the count: the walk ends with the text.
         while (listed < count && position < limit) {
             const char* next = position;

@@ -56,7 +56,8 @@ Walk InChunks(const SourcePiece& piece, uint32_t chunk, Step step) {
     const auto* start = reinterpret_cast<const Unit*>(piece.text);
     const Unit* position = start;
     const Unit* end = start + piece.length / sizeof(Unit);
-    while (position < end && StepFits(piece, (end - position) * sizeof(Unit), chunk * sizeof(Unit))) {
+    while (position < end &&
+           StepFits(piece, (end - position) * sizeof(Unit), chunk * sizeof(Unit))) {
         auto units = static_cast<uint32_t>(std::min<ptrdiff_t>(chunk, end - position));
         const Unit* next = step(position, units);
         if (next == nullptr) return {0, true};
@@ -113,7 +114,8 @@ Walk UTF8ToUTF16(struct OvixIFace* ovix, const SourcePiece& text, Destination* o
     const char* position = start;
     const char* end = position + text.length;
     // The cut of a chunk reads the byte behind it.
-    while (position < end && StepFits(text, static_cast<uint64_t>(end - position), kUTF8Chunk + 1)) {
+    while (position < end &&
+           StepFits(text, static_cast<uint64_t>(end - position), kUTF8Chunk + 1)) {
         const char* chunkEnd = UTF8ChunkEnd(ovix, position, end, kUTF8Chunk);
         const char* next = position;
         int32_t written =

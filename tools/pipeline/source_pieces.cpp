@@ -42,8 +42,8 @@ int32_t RestartPieces(SourcePieces* pieces) {
 int32_t NextPiece(SourcePieces* pieces, uint32_t taken, SourcePiece* piece) {
     if (pieces->whole != nullptr) {
         // The mark is never longer than a text that was judged by it.
-        const uint32_t mark = pieces->mark < pieces->whole->size ? pieces->mark
-                                                                 : pieces->whole->size;
+        const uint32_t mark =
+            pieces->mark < pieces->whole->size ? pieces->mark : pieces->whole->size;
         *piece = SourcePiece{pieces->whole->text + mark, pieces->whole->size - mark, true};
         pieces->first = false;
         return 0;
@@ -66,9 +66,8 @@ int32_t NextPiece(SourcePieces* pieces, uint32_t taken, SourcePiece* piece) {
                                     pieces->encoding);
     }
     pieces->ordered = ordered;
-    const uint32_t mark = pieces->first ? (pieces->mark < window->held ? pieces->mark
-                                                                       : window->held)
-                                        : 0;
+    const uint32_t mark =
+        pieces->first ? (pieces->mark < window->held ? pieces->mark : window->held) : 0;
     pieces->first = false;
     pieces->front = mark;
     const uint32_t end = window->atEnd ? window->held : ordered;

@@ -21,10 +21,10 @@ struct SourcePieces {
     // ... or a source read through the window.
     SourceStream* stream = nullptr;
     ChunkWindow* window = nullptr;
-    uint32_t unit = 1;        // bytes swapped together
-    bool first = true;        // the next piece is the first
-    uint32_t front = 0;       // where the last piece began in the window
-    uint32_t ordered = 0;     // bytes at the window's front already in the machine's order
+    uint32_t unit = 1;     // bytes swapped together
+    bool first = true;     // the next piece is the first
+    uint32_t front = 0;    // where the last piece began in the window
+    uint32_t ordered = 0;  // bytes at the window's front already in the machine's order
 };
 
 struct SourcePiece {
