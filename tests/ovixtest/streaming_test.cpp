@@ -4,9 +4,11 @@
 // read that fails part-way told, with no partial copy left. OVIX_STREAM_CHUNK makes a
 // build with test hooks read every source in chunks of that many bytes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -159,6 +161,53 @@ TEST(StreamingOvixTest, APipeLargerThanAWholeReadIsCountedAndCopiedExactly) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(ReadWholeFile(dest) == "\xEF\xBB\xBF" + reference::UTF8(text))
         << "the copy is not the text as UTF-8";
+}
+
+// The memory of every program this test process ran, at its peak, in KiB: the runs before
+// are of small files, so the peak is the large run's.
+long PeakOfChildrenKiB() {
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+bool SanitizerBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+    return __has_feature(address_sanitizer);
+#else
+    return false;
+#endif
+}
+
+// Without the test hook: a file sixteen times the largest one read whole, written a block
+// at a time so that this process stays small too, copied within 32 MiB.
+TEST(StreamingOvixTest, AFileOf64MiBIsCountedAndCopiedInBoundedMemory) {
+    TemporaryDirectory directory;
+    const std::string src = directory.path() + "/src";
+    const std::string dst = directory.path() + "/dst";
+    const std::string block =
+        reference::UTF16Bytes(std::u32string(1 << 19, U'\u0436'), reference::ByteOrder::Little);
+    {
+        std::ofstream out(src, std::ios::binary);
+        out << "\xFF\xFE";
+        for (int i = 0; i < 64; ++i)
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    const uint64_t characters = 64u << 19;
+    const ProgramRun run = RunProgram(kOvixTest, {src, "TO", dst, "UTF-8"});
+    EXPECT_EQ(ReportOf(run.output),
+              kExamining + "File \"" + src +
+                  "\" was encoded using \"UTF-16 LE (Intel/AMD)\" encoding scheme!\n"
+                  "Number of code points in source (\"" +
+                  src + "\"): " + std::to_string(characters) + "\nDestination filename = \"" + dst +
+                  "\"\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(std::filesystem::file_size(dst), 3 + 2 * characters);
+    if (SanitizerBuild())
+        GTEST_SKIP() << "the sanitizers' shadow memory is no measure of the program's";
+    EXPECT_LE(PeakOfChildrenKiB(), 32 * 1024);
 }
 
 // Where a failing read hits a run: a disk that goes bad OVIX_FAIL_READ_AFTER bytes in.

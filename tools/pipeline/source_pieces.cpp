@@ -1,7 +1,5 @@
 #include "tools/pipeline/source_pieces.h"
 
-#include <cstring>
-
 #include "platform/dos/dos.h"
 
 uint32_t UnitBytes(struct OvixIFace* ovix, EncodingId encoding) {
