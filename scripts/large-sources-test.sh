@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The programs on a source larger than 4 GiB, too heavy for every suite run: the
 # Transcoder converts a generated UTF-16 file of more than 4 GiB to UTF-8, ChartStat
-# counts it alone, in a corpus beside a small file, and the same text fed through a pipe.
+# counts it alone, in a corpus beside a small file, and the same text fed through a pipe;
+# OvixTest counts its code points, and those of more than 2^31 ASCII letters on a pipe.
 # Each result is checked against one worked out independently (the repeated block,
 # converted by Python, times the number of repetitions), and each run's peak memory as
 # the system reports it (at most 32 MiB).
@@ -47,6 +48,8 @@ with open(f"{work}/block.utf8", "wb") as f:
     f.write(text.encode("utf-8"))
 with open(f"{work}/repeats", "w") as f:
     f.write(str(repeats))
+with open(f"{work}/code_points", "w") as f:
+    f.write(str(len(text) * repeats))
 with open(f"{work}/source.utf16", "wb") as f:
     f.write(b"\xFF\xFE")
     for _ in range(repeats):
@@ -138,6 +141,14 @@ total = sum(count for _, count in large + block)
 assert doc["total"]["code_points"] == total, (doc["total"]["code_points"], total)
 END
     fail "the corpus's counts differ from the runs on each file alone"
+# OvixTest's count of the code points, against the block's as Python counts them.
+result=$(measured "$work/ovixtest.log" "$bin/OvixTest" "$work/source.utf16")
+check_run "OvixTest on the UTF-16 file" "$result"
+expected_count="Number of code points in source (\"$work/source.utf16\"): $(cat "$work/code_points")"
+grep -qxF "$expected_count" "$work/ovixtest.log" || {
+    fail "OvixTest's count differs from $(cat "$work/code_points")"
+    grep "Number of code points" "$work/ovixtest.log" | head -3
+}
 rm -f "$work/source.utf16"
 
 mkdir "$work/spool"
@@ -148,6 +159,18 @@ cmp -s "$work/pipe.report" "$work/expected.report" || {
     diff "$work/pipe.report" "$work/expected.report" | head
 }
 [ -z "$(ls -A "$work/spool")" ] || fail "the spool directory is not empty after the run"
+
+# More ASCII letters than a 32-bit count holds, on a pipe: spooled, judged, counted in full.
+letters=$(((1 << 31) + 4097))
+if [ -n "${OVIX_LARGE_BYTES:-}" ]; then letters=$((size / 2 + 4097)); fi
+result=$(TMPDIR=$work/spool measured "$work/ascii.log" "$bin/OvixTest" - \
+    < <(head -c "$letters" /dev/zero | tr '\0' 'a'))
+check_run "OvixTest on a pipe of $letters ASCII letters" "$result"
+grep -qxF "Number of code points in source (\"-\"): $letters" "$work/ascii.log" || {
+    fail "OvixTest's count of the ASCII pipe is not $letters"
+    grep "Number of code points" "$work/ascii.log" | head -3
+}
+[ -z "$(ls -A "$work/spool")" ] || fail "the spool directory is not empty after OvixTest's run"
 echo "Large sources: $((SECONDS - start)) s"
 
 if [ "$failures" -gt 0 ]; then

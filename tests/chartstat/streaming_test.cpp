@@ -44,8 +44,7 @@ TEST(StreamingChartStat, ChunkedRunsMatchTheWholeTextRun) {
 
 TEST(StreamingChartStat, StandardInputIsSpooledAndNothingIsLeftBehind) {
     TemporaryDirectory directory;
-    const std::string spool = directory.path() + "/spool";
-    std::filesystem::create_directory(spool);
+    const std::string spool = directory.Subdirectory("spool");
     std::mt19937 random(62);
     const std::string source =
         random_sources::RandomSource(random, random_sources::Kind::kUTF16BE, 500, false);
@@ -81,8 +80,7 @@ class ReadFault : public ::testing::TestWithParam<ReadFaultCase> {};
 TEST_P(ReadFault, TheRunSaysTheSourceCannotBeReadAndReportsNothing) {
     const ReadFaultCase& c = GetParam();
     TemporaryDirectory directory;
-    const std::string spool = directory.path() + "/spool";
-    std::filesystem::create_directory(spool);
+    const std::string spool = directory.Subdirectory("spool");
     // Latin letters and Cyrillic, so that a report would have more than one chart to show;
     // without a mark the first pass reads UTF-8 to its end.
     std::string source;

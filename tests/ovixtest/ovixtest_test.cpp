@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "library/frame/ovix.h"
+#include "tests/ovixtest/ovixtest_reports.h"
 #include "tests/reference/byte_order.h"
 #include "tests/reference/utf16_encode.h"
 #include "tests/reference/utf32_encode.h"
@@ -79,8 +80,6 @@ std::string Fill(std::string text, const std::string& file, const std::string& d
     return text;
 }
 
-const std::string kExamining = "\nGoing to examine file specified...\n";
-const std::string kCannotRead = "File not found/file corrupt or insufficient RAM!\n";
 
 std::string EncodedAs(const std::string& name) {
     return "File \"%F\" was encoded using \"" + name + "\" encoding scheme!\n";
@@ -506,13 +505,6 @@ TEST(OvixTest, AFileWithoutMemoryToHoldItEndsTheExamination) {
 }  // namespace
 
 namespace {
-
-// The report with the file named by another path, as a run given that path prints it.
-std::string Renamed(std::string report, const std::string& from, const std::string& to) {
-    for (size_t at; (at = report.find(from)) != std::string::npos;)
-        report.replace(at, from.size(), to);
-    return report;
-}
 
 TEST(OvixTest, HelpWordsAloneShowTheUsageAndSucceed) {
     const std::string withoutFile = RunOvixTest({}).output;

@@ -95,6 +95,20 @@ inline std::string RandomSource(std::mt19937& random, Kind kind, size_t characte
     return bytes;
 }
 
+// The source with a zero unit (a zero byte in UTF-8 and single-byte text) put in at a
+// random place behind the byte order mark, on a unit's edge: where counts that stop at
+// the first zero stop.
+inline std::string WithZeroUnit(std::mt19937& random, Kind kind, std::string source) {
+    const size_t unit = kind == Kind::kUTF16LE || kind == Kind::kUTF16BE   ? 2
+                        : kind == Kind::kUTF32LE || kind == Kind::kUTF32BE ? 4
+                                                                           : 1;
+    const size_t mark = kind == Kind::kUTF8Marked ? 3 : unit == 1 ? 0 : unit;
+    const size_t units = (source.size() - mark) / unit;
+    const size_t at = mark + (units == 0 ? 0 : random() % (units + 1)) * unit;
+    source.insert(at, std::string(unit, '\0'));
+    return source;
+}
+
 }  // namespace random_sources
 
 #endif

@@ -216,6 +216,12 @@ std::string TemporaryDirectory::Write(const std::string& name, const std::string
     return file;
 }
 
+std::string TemporaryDirectory::Subdirectory(const std::string& name) const {
+    std::string directory = path_ + "/" + name;
+    std::filesystem::create_directory(directory);
+    return directory;
+}
+
 std::string TemporaryDirectory::Unrooted(std::string text) const {
     const std::string prefix = path_ + "/";
     for (size_t at; (at = text.find(prefix)) != std::string::npos;) text.erase(at, prefix.size());

@@ -77,6 +77,9 @@ public:
     const std::string& path() const { return path_; }
     // Writes a file of exactly these bytes and answers its path.
     std::string Write(const std::string& name, const std::string& bytes) const;
+    // Makes a directory in it and answers its path: for a program's temporary files, to
+    // see that none is left behind.
+    std::string Subdirectory(const std::string& name) const;
     // The text with every "directory/" taken out, so that files in it read by name.
     std::string Unrooted(std::string text) const;
 

@@ -152,8 +152,7 @@ TEST(StreamingTranscoder, ADestinationThatIsTheSourceIsWrittenOverAsByTheWholeTe
 
 TEST(StreamingTranscoder, StandardInputIsSpooledAndNothingIsLeftInTheTemporaryDirectory) {
     TemporaryDirectory directory;
-    const std::string spool = directory.path() + "/spool";
-    std::filesystem::create_directory(spool);
+    const std::string spool = directory.Subdirectory("spool");
     std::mt19937 random(9);
     for (int kind = 0; kind < random_sources::kKinds; ++kind) {
         const std::string source = random_sources::RandomSource(
@@ -341,8 +340,7 @@ std::string ASCIILines(size_t bytes) {
 TEST_P(ReadFault, TheRunSaysTheSourceCannotBeReadAndLeavesNothingBehind) {
     const ReadFaultCase& c = GetParam();
     TemporaryDirectory directory;
-    const std::string spool = directory.path() + "/spool";
-    std::filesystem::create_directory(spool);
+    const std::string spool = directory.Subdirectory("spool");
     const std::string source = ASCIILines(150000);
     const std::string src = directory.Write("src", source);
     const std::string dst = directory.path() + "/dst";

@@ -1,9 +1,12 @@
 #include "tools/ovixtest/examine_file.h"
 
-#include <cstring>
-
 #include "platform/dos/dos_print.hpp"
+#include "tools/ovixtest/count_code_points.h"
+#include "tools/ovixtest/read_failure.h"
 #include "tools/ovixtest/write_converted.h"
+#include "tools/pipeline/chunk_sizes.h"
+#include "tools/pipeline/chunked_utf8.h"
+#include "tools/pipeline/detect_source.h"
 #include "tools/pipeline/encoding_names.h"
 #include "tools/pipeline/load_file.h"
 
@@ -11,92 +14,149 @@ namespace {
 
 constexpr uint32_t kCodePointsPerLine = 8;
 
-// Whatever keeps a file from being read (also a FIFO that no writer opens in time, or an
-// empty standard input) leaves no buffer.
-bool ReadFile(const char* path, TextBuffer* buffer) {
-    if (LoadFile(path, buffer) == 0) return true;
-    *buffer = TextBuffer{};
-    return false;
-}
+// A source read in chunks keeps room for one step of the conversions and what a decoder
+// reads behind it.
+constexpr uint32_t kStepCarry = 2 * kWorkBufferSize;
 
-// Counted up to the first zero unit: the buffer holds zeros behind the text.
-int32_t CountCodePoints(struct OvixIFace* ovix, const uint8_t* start, EncodingId encoding) {
-    switch (encoding) {
-        case ENC_UTF8:
-        case ENC_UTF8_GUESSED:
-            return ovix->UTF8StrLen(ovix, reinterpret_cast<const char*>(start));
-        case ENC_UTF16LE:
-        case ENC_UTF16BE:
-            return ovix->UTF16StrLen(ovix, reinterpret_cast<const uint16_t*>(start));
-        case ENC_UTF32LE:
-        case ENC_UTF32BE:
-            return ovix->UTF32StrLen(ovix, reinterpret_cast<const uint32_t*>(start));
-        default:
-            return static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(start)));
-    }
-}
-
-void ListCodePoints(struct OvixIFace* ovix, const SourceText& text, int32_t count) {
-    if (text.encoding != ENC_UTF8 && text.encoding != ENC_UTF8_GUESSED) {
+// Lists the code points the count found, from the text's start. 0, or the error of
+// NextPiece.
+int32_t ListCodePoints(struct OvixIFace* ovix, SourcePieces* pieces, uint64_t count) {
+    if (pieces->encoding != ENC_UTF8 && pieces->encoding != ENC_UTF8_GUESSED) {
         Printf(
             "\nIn order to display code points you have to transcode this file to UTF-8 "
             "first!\n");
-        return;
+        return 0;
     }
     Printf("Code points:\n");
-    const char* position = reinterpret_cast<const char*>(text.start);
-    const char* end = position + text.length;
-    // Damaged text may hold fewer characters than the count: the walk ends with the text.
-    for (int32_t listed = 1; listed <= count && position < end; ++listed) {
-        const char* next = position;
-        CodePoint cp = ovix->UTF8GetCodePoint(ovix, position, position + 4, &next);
-        Printf("U+%04lX ", cp);
-        if (listed % kCodePointsPerLine == 0) Printf("\n");
-        // A decoder that failed may stay or step back; the byte is passed instead.
-        position = next > position ? next : position + 1;
+    if (int32_t error = RestartPieces(pieces)) return error;
+    uint64_t listed = 0;
+    for (uint32_t taken = 0;;) {
+        SourcePiece piece;
+        if (int32_t error = NextPiece(pieces, taken, &piece)) {
+            // The line of the listing is ended before the failure is told.
+            Printf("\n");
+            return error;
+        }
+        const char* start = reinterpret_cast<const char*>(piece.text);
+        const char* position = start;
+        const char* end = start + piece.length;
+        // Inside the text a character is decoded only with the bytes the decoder may read
+        // behind it at hand; the walk goes on from there in the next piece.
+        const char* limit = piece.last                     ? end
+                            : piece.length > kDecoderReach ? end - kDecoderReach
+                                                           : start;
+        // Damaged text may hold fewer characters than the count: the walk ends with the text.
+        while (listed < count && position < limit) {
+            const char* next = position;
+            CodePoint cp = ovix->UTF8GetCodePoint(ovix, position, position + 4, &next);
+            Printf("U+%04lX ", cp);
+            if (++listed % kCodePointsPerLine == 0) Printf("\n");
+            // A decoder that failed may stay or step back; the byte is passed instead.
+            position = next > position ? next : position + 1;
+        }
+        if (piece.last || listed == count) break;
+        taken = static_cast<uint32_t>(position - start);
     }
     Printf("\n");
+    return 0;
+}
+
+// Counts, and lists or copies, as the request asks. 0, or the error of NextPiece before the
+// copy (which tells its own).
+int32_t CountAndCopy(struct OvixIFace* ovix, const Request& request, SourcePieces* pieces,
+                     uint64_t textBytes, WorkBuffers* work) {
+    TextCount count;
+    if (int32_t error = CountCodePoints(ovix, pieces, &count)) return error;
+    // A run asked for a copy answers for it even when nothing was counted: an empty
+    // text still makes a copy, damaged bytes and a text behind a zero are reported.
+    bool copyAsked = request.more && !request.listCodePoints;
+    if (count.codePoints == 0 && !copyAsked) return 0;
+    PrintCount(request.file, count.codePoints);
+    if (request.listCodePoints) return ListCodePoints(ovix, pieces, count.codePoints);
+    if (request.more && request.format == OutputFormat::kNone) {
+        Printf("\nYou didn't specify the output format: either UTF-8 or UTF-16!\n");
+        return 0;
+    }
+    if (request.more) {
+        WriteConverted(ovix, pieces, CopiedText{textBytes, count}, request.dest, request.format,
+                       work);
+    }
+    return 0;
+}
+
+void TellEncoding(const Request& request, EncodingId encoding) {
+    Printf("File \"%s\" was encoded using \"%s\" encoding scheme!\n", request.file,
+           EncodingName(encoding));
+}
+
+void TellRearranged() {
+    Printf(
+        "Rearranged byte order for input (endianess of this machine differs to encoding "
+        "used for source file)!\n");
+}
+
+void ExamineWhole(struct OvixIFace* ovix, const Request& request, TextBuffer* buffer,
+                  WorkBuffers* work) {
+    EncodingId encoding = ovix->DetectEncoding(ovix, buffer->text, buffer->text + buffer->size);
+    TellEncoding(request, encoding);
+    if (encoding == ENC_UNKNOWN) return;
+    // The whole buffer, mark included, comes into the machine's order; 0 says it was swapped.
+    if (ovix->SwapByteOrder(ovix, buffer->text, buffer->text + buffer->size, encoding) == 0) {
+        TellRearranged();
+    }
+    SourcePieces pieces = PiecesOfWhole(ovix, buffer, encoding);
+    // Nothing here reads a file: no piece of a text in memory fails.
+    CountAndCopy(ovix, request, &pieces, buffer->size - pieces.mark, work);
+}
+
+// SwapByteOrder's answer over the whole source, which only the source's length decides:
+// asked of a stand-in with the same bytes beyond whole 32-bit values.
+bool WouldRearrange(struct OvixIFace* ovix, EncodingId encoding, uint64_t sourceBytes) {
+    uint8_t standIn[8] = {};
+    return ovix->SwapByteOrder(ovix, standIn, standIn + 4 + sourceBytes % 4, encoding) == 0;
+}
+
+// A source too large to be held whole: judged by a first pass, then counted, and listed
+// or copied, in passes of their own, each a chunk at a time.
+int32_t ExamineInChunks(struct OvixIFace* ovix, const Request& request, SourceStream* source,
+                        ChunkWindow* window, WorkBuffers* work) {
+    SourceVerdict verdict;
+    int32_t error = DetectSource(ovix, source, window, false, &verdict);
+    if (error != 0) return error;
+    TellEncoding(request, verdict.encoding);
+    if (verdict.encoding == ENC_UNKNOWN) return 0;
+    // A pass that stopped early knows the length the source had when it was opened.
+    const uint64_t sourceBytes = verdict.lengthKnown ? verdict.length : source->size;
+    if (WouldRearrange(ovix, verdict.encoding, sourceBytes)) TellRearranged();
+    SourcePieces pieces = PiecesOfStream(ovix, source, window, verdict.encoding);
+    const uint64_t textBytes = sourceBytes > pieces.mark ? sourceBytes - pieces.mark : 0;
+    return CountAndCopy(ovix, request, &pieces, textBytes, work);
 }
 
 }  // namespace
 
 void ExamineFile(struct OvixIFace* ovix, const Request& request, WorkBuffers* work) {
     Printf("\nGoing to examine file specified...\n");
+    const ChunkSizes sizes = ChooseChunkSizes();
     TextBuffer buffer;
-    if (!ReadFile(request.file, &buffer)) {
-        Printf("File not found/file corrupt or insufficient RAM!\n");
+    SourceStream source;
+    // Whatever keeps a file from being read (also a FIFO that no writer opens in time, or
+    // an empty standard input) leaves no text.
+    if (LoadOrOpenSource(request.file, sizes.wholeLimit, &buffer, &source) != 0) {
+        TellReadFailure(ERROR_SEEK_ERROR);
         return;
     }
-
-    EncodingId encoding = ovix->DetectEncoding(ovix, buffer.text, buffer.text + buffer.size);
-    Printf("File \"%s\" was encoded using \"%s\" encoding scheme!\n", request.file,
-           EncodingName(encoding));
-    if (encoding == ENC_UNKNOWN) {
+    if (source.file == nullptr) {
+        ExamineWhole(ovix, request, &buffer, work);
         ReleaseText(&buffer);
         return;
     }
-    // The whole buffer, mark included, comes into the machine's order; 0 says it was swapped.
-    if (ovix->SwapByteOrder(ovix, buffer.text, buffer.text + buffer.size, encoding) == 0) {
-        Printf(
-            "Rearranged byte order for input (endianess of this machine differs to encoding "
-            "used for source file)!\n");
+    ChunkWindow window;
+    int32_t error = ERROR_NO_FREE_STORE;
+    if (AllocateWindow(&window, sizes.chunk, kStepCarry)) {
+        error = ExamineInChunks(ovix, request, &source, &window, work);
+        ReleaseWindow(&window);
     }
-
-    uint32_t mark = ovix->BOMLength(ovix, encoding);
-    SourceText text{buffer.text + mark, buffer.size - mark, encoding};
-    int32_t count = CountCodePoints(ovix, text.start, encoding);
-    // A run asked for a copy answers for it even when nothing was counted: an empty
-    // text still makes a copy, damaged bytes and a text behind a zero are reported.
-    bool copyAsked = request.more && !request.listCodePoints;
-    if (count != 0 || copyAsked) {
-        Printf("Number of code points in source (\"%s\"): %ld\n", request.file, count);
-        if (request.listCodePoints) {
-            ListCodePoints(ovix, text, count);
-        } else if (request.more && request.format == OutputFormat::kNone) {
-            Printf("\nYou didn't specify the output format: either UTF-8 or UTF-16!\n");
-        } else if (request.more) {
-            WriteConverted(ovix, text, request.dest, request.format, work);
-        }
-    }
-    ReleaseText(&buffer);
+    if (error != 0) TellReadFailure(error);
+    CloseSource(&source);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
+#include "tools/ovixtest/read_failure.h"
+#include "tools/pipeline/chunked_utf8.h"
 #include "tools/pipeline/utf8_chunks.h"
 
 namespace {
@@ -27,27 +29,44 @@ bool Put(Destination* out, const void* data, uint32_t length) {
     return !out->failed;
 }
 
-bool PutText(Destination* out, const SourceText& text) {
-    return Put(out, text.start, text.length);
+// How far a conversion came through a piece.
+struct Walk {
+    uint32_t taken;  // bytes of the piece used; the rest comes again in the next one
+    bool failed;     // a conversion or a write failed
+};
+
+// Writes the piece as it stands; a piece that is not the last ends on a whole unit.
+Walk PutPiece(struct OvixIFace*, const SourcePiece& piece, Destination* out, WorkBuffers*) {
+    return {piece.length, !Put(out, piece.text, piece.length)};
 }
 
-// Goes through the text as `Unit`s, at most `chunk` of them at a time: `step(position,
+// Whether a walk may take its next step of `units` units at `left` bytes before the
+// piece's end: in a piece that is not the last, only with a whole step and the bytes that a
+// decoder may read behind it at hand, so that every step is the one the walk over the
+// whole text takes; the rest of the piece comes again in the next one.
+bool StepFits(const SourcePiece& piece, uint64_t left, uint32_t stepBytes) {
+    return piece.last || left >= stepBytes + kDecoderReach;
+}
+
+// Goes through the piece as `Unit`s, at most `chunk` of them at a time: `step(position,
 // units)` converts and writes one chunk and answers where the next one begins, or null
 // when it failed.
 template <typename Unit, typename Step>
-bool InChunks(const SourceText& text, uint32_t chunk, Step step) {
-    const auto* position = reinterpret_cast<const Unit*>(text.start);
-    const Unit* end = position + text.length / sizeof(Unit);
-    while (position < end) {
+Walk InChunks(const SourcePiece& piece, uint32_t chunk, Step step) {
+    const auto* start = reinterpret_cast<const Unit*>(piece.text);
+    const Unit* position = start;
+    const Unit* end = start + piece.length / sizeof(Unit);
+    while (position < end &&
+           StepFits(piece, (end - position) * sizeof(Unit), chunk * sizeof(Unit))) {
         auto units = static_cast<uint32_t>(std::min<ptrdiff_t>(chunk, end - position));
         const Unit* next = step(position, units);
-        if (next == nullptr) return false;
+        if (next == nullptr) return {0, true};
         position = next;
     }
-    return true;
+    return {static_cast<uint32_t>((position - start) * sizeof(Unit)), false};
 }
 
-bool Latin1ToUTF8(struct OvixIFace* ovix, const SourceText& text, Destination* out,
+Walk Latin1ToUTF8(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
                   WorkBuffers* work) {
     return InChunks<uint8_t>(
         text, kLatin1Chunk, [&](const uint8_t* position, uint32_t units) -> const uint8_t* {
@@ -59,7 +78,7 @@ bool Latin1ToUTF8(struct OvixIFace* ovix, const SourceText& text, Destination* o
         });
 }
 
-bool UTF16ToUTF8(struct OvixIFace* ovix, const SourceText& text, Destination* out,
+Walk UTF16ToUTF8(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
                  WorkBuffers* work) {
     return InChunks<uint16_t>(
         text, kUnitChunk, [&](const uint16_t* position, uint32_t units) -> const uint16_t* {
@@ -74,7 +93,7 @@ bool UTF16ToUTF8(struct OvixIFace* ovix, const SourceText& text, Destination* ou
         });
 }
 
-bool UTF32ToUTF8(struct OvixIFace* ovix, const SourceText& text, Destination* out,
+Walk UTF32ToUTF8(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
                  WorkBuffers* work) {
     return InChunks<uint32_t>(
         text, kUnitChunk, [&](const uint32_t* position, uint32_t units) -> const uint32_t* {
@@ -89,11 +108,14 @@ bool UTF32ToUTF8(struct OvixIFace* ovix, const SourceText& text, Destination* ou
         });
 }
 
-bool UTF8ToUTF16(struct OvixIFace* ovix, const SourceText& text, Destination* out,
+Walk UTF8ToUTF16(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
                  WorkBuffers* work) {
-    const auto* position = reinterpret_cast<const char*>(text.start);
+    const auto* start = reinterpret_cast<const char*>(text.text);
+    const char* position = start;
     const char* end = position + text.length;
-    while (position < end) {
+    // The cut of a chunk reads the byte behind it.
+    while (position < end &&
+           StepFits(text, static_cast<uint64_t>(end - position), kUTF8Chunk + 1)) {
         const char* chunkEnd = UTF8ChunkEnd(ovix, position, end, kUTF8Chunk);
         const char* next = position;
         int32_t written =
@@ -101,14 +123,14 @@ bool UTF8ToUTF16(struct OvixIFace* ovix, const SourceText& text, Destination* ou
                               reinterpret_cast<uint16_t*>(work->revert), kUTF16Capacity, &next);
         if (written < 0 || next <= position ||
             !Put(out, work->revert, static_cast<uint32_t>(written))) {
-            return false;
+            return {0, true};
         }
         position = next;
     }
-    return true;
+    return {static_cast<uint32_t>(position - start), false};
 }
 
-bool UTF32ToUTF16(struct OvixIFace* ovix, const SourceText& text, Destination* out,
+Walk UTF32ToUTF16(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
                   WorkBuffers* work) {
     return InChunks<uint32_t>(
         text, kUnitChunk, [&](const uint32_t* position, uint32_t units) -> const uint32_t* {
@@ -125,12 +147,12 @@ bool UTF32ToUTF16(struct OvixIFace* ovix, const SourceText& text, Destination* o
         });
 }
 
-using Conversion = bool (*)(struct OvixIFace* ovix, const SourceText& text, Destination* out,
+using Conversion = Walk (*)(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
                             WorkBuffers* work);
 
 // How one encoding is written in the output format, and what is said when it fails.
 struct Method {
-    Conversion convert;     // null: the text goes out as it stands
+    Conversion convert;
     const char* errorLine;  // null: nothing is said
 };
 
@@ -145,7 +167,7 @@ Method UTF8Method(EncodingId encoding) {
         case ENC_UTF32BE:
             return {UTF32ToUTF8, "Error transcoding UTF-32 to UTF-8!\n"};
         default:
-            return {nullptr, nullptr};
+            return {PutPiece, nullptr};
     }
 }
 
@@ -153,7 +175,7 @@ Method UTF16Method(EncodingId encoding) {
     switch (encoding) {
         case ENC_UTF16LE:
         case ENC_UTF16BE:
-            return {nullptr, nullptr};
+            return {PutPiece, nullptr};
         case ENC_UTF32LE:
         case ENC_UTF32BE:
             return {UTF32ToUTF16, "Error transcoding UTF-32 to UTF-16!\n"};
@@ -164,30 +186,24 @@ Method UTF16Method(EncodingId encoding) {
 
 // UTF-8 whose first character is no character: only stray trail bytes lie before the end
 // or the first zero, and nothing of it can be converted.
-bool OnlyDamagedUTF8(struct OvixIFace* ovix, const SourceText& text) {
-    if (text.encoding != ENC_UTF8 && text.encoding != ENC_UTF8_GUESSED) return false;
-    if (text.length == 0 || text.start[0] == 0) return false;
-    return ovix->UTF8StrLen(ovix, reinterpret_cast<const char*>(text.start)) == 0;
+bool OnlyDamagedUTF8(EncodingId encoding, const CopiedText& text) {
+    if (encoding != ENC_UTF8 && encoding != ENC_UTF8_GUESSED) return false;
+    return text.length != 0 && !text.count.zeroFirst && text.count.codePoints == 0;
 }
 
-template <typename Unit>
-bool HoldsZeroUnit(const SourceText& text) {
-    const auto* units = reinterpret_cast<const Unit*>(text.start);
-    return std::find(units, units + text.length / sizeof(Unit), Unit{0}) !=
-           units + text.length / sizeof(Unit);
-}
-
-// A zero character inside the text: the count stops at it, the copy holds the whole text.
-bool HoldsZero(const SourceText& text) {
-    switch (text.encoding) {
-        case ENC_UTF16LE:
-        case ENC_UTF16BE:
-            return HoldsZeroUnit<uint16_t>(text);
-        case ENC_UTF32LE:
-        case ENC_UTF32BE:
-            return HoldsZeroUnit<uint32_t>(text);
-        default:
-            return HoldsZeroUnit<uint8_t>(text);
+// The conversion over every piece of the text: 0, or the error of NextPiece; *failed when
+// a conversion or a write failed.
+int32_t ConvertPieces(struct OvixIFace* ovix, SourcePieces* pieces, Conversion convert,
+                      Destination* out, WorkBuffers* work, bool* failed) {
+    *failed = false;
+    if (int32_t error = RestartPieces(pieces)) return error;
+    for (uint32_t taken = 0;;) {
+        SourcePiece piece;
+        if (int32_t error = NextPiece(pieces, taken, &piece)) return error;
+        const Walk walk = convert(ovix, piece, out, work);
+        *failed = walk.failed;
+        if (walk.failed || piece.last) return 0;
+        taken = walk.taken;
     }
 }
 
@@ -202,8 +218,9 @@ bool PutMark(Destination* out, OutputFormat format) {
 
 }  // namespace
 
-void WriteConverted(struct OvixIFace* ovix, const SourceText& text, const char* dest,
-                    OutputFormat format, WorkBuffers* work) {
+void WriteConverted(struct OvixIFace* ovix, SourcePieces* pieces, const CopiedText& text,
+                    const char* dest, OutputFormat format, WorkBuffers* work) {
+    const EncodingId encoding = pieces->encoding;
     Printf("Destination filename = \"%s\"\n", dest);
     BPTR file = Open(dest, MODE_NEWFILE);
     if (file == 0) {
@@ -222,7 +239,7 @@ void WriteConverted(struct OvixIFace* ovix, const SourceText& text, const char* 
         return;
     }
 
-    if (format == OutputFormat::kUTF16 && text.encoding == ENC_LATIN1_GUESSED) {
+    if (format == OutputFormat::kUTF16 && encoding == ENC_LATIN1_GUESSED) {
         // Single bytes would have to become UTF-8 first: the file keeps only its mark.
         Printf(
             "LATIN-1 text files cannot be transcoded to UTF-16 on the fly - they need to be "
@@ -230,22 +247,29 @@ void WriteConverted(struct OvixIFace* ovix, const SourceText& text, const char* 
         Close(file);
         return;
     }
-    if (OnlyDamagedUTF8(ovix, text)) {
+    if (OnlyDamagedUTF8(encoding, text)) {
         // Nothing converts: the file keeps only its mark.
         Printf(format == OutputFormat::kUTF8 ? "Error transcoding UTF-8 to UTF-8!\n"
                                              : "Error transcoding UTF-8 to UTF-16!\n");
         Close(file);
         return;
     }
-    Method method =
-        format == OutputFormat::kUTF8 ? UTF8Method(text.encoding) : UTF16Method(text.encoding);
-    bool written =
-        method.convert != nullptr ? method.convert(ovix, text, &out, work) : PutText(&out, text);
+    Method method = format == OutputFormat::kUTF8 ? UTF8Method(encoding) : UTF16Method(encoding);
+    bool failed = false;
+    const int32_t error = ConvertPieces(ovix, pieces, method.convert, &out, work, &failed);
     // What did not reach the disk when the file was closed is lost as well.
     bool closed = Close(file) != DOSFALSE;
-    if ((!written || !closed) && method.errorLine != nullptr) {
+    if (error != 0) {
+        TellReadFailure(error);
+        // A copy of part of the text is not left to look like a copy of all of it.
+        if (DeleteFile(dest) != DOSFALSE) {
+            Printf("Removed the incomplete destination file \"%s\"!\n", dest);
+        }
+        return;
+    }
+    if ((failed || !closed) && method.errorLine != nullptr) {
         Printf(method.errorLine);
-    } else if (written && closed && HoldsZero(text)) {
+    } else if (!failed && closed && text.count.zeroInside) {
         Printf(
             "Source text contains a zero character - code points counted up to it, but the "
             "whole text was written!\n");

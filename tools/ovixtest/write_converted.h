@@ -7,18 +7,19 @@
 
 #include "library/frame/ovix_interface.h"
 #include "tools/ovixtest/command_line.h"
+#include "tools/ovixtest/count_code_points.h"
 #include "tools/ovixtest/work_buffers.h"
+#include "tools/pipeline/source_pieces.h"
 
-// A file's text behind its byte order mark, 16- and 32-bit units in the machine's order,
-// with zero bytes after it.
-struct SourceText {
-    const uint8_t* start;
-    uint32_t length;  // bytes
-    EncodingId encoding;
+// What the count learned of the text that is copied.
+struct CopiedText {
+    uint64_t length;  // bytes behind the byte order mark
+    TextCount count;
 };
 
 // Creates dest, writes a byte order mark and the converted text, and reports what fails.
-void WriteConverted(struct OvixIFace* ovix, const SourceText& text, const char* dest,
-                    OutputFormat format, WorkBuffers* work);
+// A source that cannot be read to its end leaves no destination.
+void WriteConverted(struct OvixIFace* ovix, SourcePieces* pieces, const CopiedText& text,
+                    const char* dest, OutputFormat format, WorkBuffers* work);
 
 #endif

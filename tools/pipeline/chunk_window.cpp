@@ -9,10 +9,11 @@ static_assert(kHistory <= kFrontGuard, "the history lives in the guard in front 
 
 }  // namespace
 
-bool AllocateWindow(ChunkWindow* window, uint32_t chunk) {
+bool AllocateWindow(ChunkWindow* window, uint32_t chunk, uint32_t carry) {
     *window = ChunkWindow{};
-    window->buffer = AllocateText(uint64_t{chunk} + kCarryRoom + kTrailingZeros);
+    window->buffer = AllocateText(uint64_t{chunk} + carry + kWindowZeros);
     window->chunk = chunk;
+    window->carry = carry;
     return window->buffer.block != nullptr;
 }
 
@@ -31,7 +32,7 @@ void ReleaseWindow(ChunkWindow* window) {
 bool FillWindow(ChunkWindow* window, SourceStream* source, uint32_t taken) {
     uint8_t* text = window->buffer.text;
     const uint32_t left = window->held - taken;
-    if (taken > window->held || left > kCarryRoom) return false;
+    if (taken > window->held || left > window->carry) return false;
     // The bytes just before the cut go along in front of the text: a decoder that meets a
     // stray trail byte looks back for its lead, and must see there what it would see in
     // the whole text.
@@ -45,6 +46,6 @@ bool FillWindow(ChunkWindow* window, SourceStream* source, uint32_t taken) {
         // Read gives fewer bytes than asked only at the end.
         window->atEnd = static_cast<uint32_t>(got) < window->chunk;
     }
-    std::memset(text + window->held, 0, kTrailingZeros);
+    std::memset(text + window->held, 0, kWindowZeros);
     return true;
 }

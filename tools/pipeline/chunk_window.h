@@ -9,19 +9,25 @@
 #include "tools/pipeline/text_buffer.h"
 
 // Bytes a stage may leave for the next chunk: a character, unit or pair cut at the edge,
-// or the bytes that a decoder at the end of a piece may still read.
+// or the bytes that a decoder at the end of a piece may still read. A stage that works
+// through the text in steps of its own size asks for room for one step.
 constexpr uint32_t kCarryRoom = 16;
+// Zero bytes behind the last chunk: twice those behind a text held whole, so that a unit
+// cut short at the source's end is read with zeros behind it and so is the unit after it,
+// as the whole text's buffer, rounded up to 8 bytes, has them.
+constexpr uint32_t kWindowZeros = 2 * kTrailingZeros;
 
 struct ChunkWindow {
     TextBuffer buffer{};  // the chunk at buffer.text, guard in front, zero bytes behind
     uint32_t chunk = 0;   // bytes read per step
+    uint32_t carry = 0;   // bytes that may be left for the next chunk
     uint32_t held = 0;    // bytes at buffer.text: the carried ones, then those read
     bool atEnd = false;   // the source has nothing more
     uint64_t read = 0;    // bytes read from the source so far
 };
 
 // False when there is no memory for it.
-bool AllocateWindow(ChunkWindow* window, uint32_t chunk);
+bool AllocateWindow(ChunkWindow* window, uint32_t chunk, uint32_t carry = kCarryRoom);
 void ReleaseWindow(ChunkWindow* window);
 
 // Empty, as before the first byte of a source read from its start.
@@ -29,8 +35,8 @@ void RestartWindow(ChunkWindow* window);
 
 // Drops the first `taken` bytes, moves what is left to the front (with the 4 bytes before
 // it, which stay readable in front of the text) and reads behind it
-// until the chunk is full or the source ends; puts 4 zero bytes behind. False after a
-// read error (IoErr tells it) or when more than kCarryRoom bytes were left.
+// until the chunk is full or the source ends; puts kWindowZeros zero bytes behind. False after a
+// read error (IoErr tells it) or when more than the carry room was left.
 bool FillWindow(ChunkWindow* window, SourceStream* source, uint32_t taken);
 
 #endif
