@@ -138,6 +138,45 @@ TEST(StreamingOvixTest, StandardInputIsSpooledInEveryModeAndNothingIsLeftBehind)
     }
 }
 
+// Opening the copy empties its file: read in chunks from that same file, the source
+// would be gone before the copy's pass read it.
+TEST(StreamingOvixTest, ACopyWrittenOverTheSourceIsTheCopyOfTheWholeTextRun) {
+    TemporaryDirectory directory;
+    const std::string spool = directory.Subdirectory("spool");
+    ScopedVariable temporary("TMPDIR", spool);
+    std::mt19937 random(75);
+    const std::string source =
+        random_sources::RandomSource(random, random_sources::Kind::kUTF16LE, 300, true);
+    const std::string src = directory.path() + "/src";
+    const std::string link = directory.path() + "/link";
+    for (const std::string& dest : {src, link}) {
+        for (const char* format : {"UTF-8", "UTF-16"}) {
+            SCOPED_TRACE(dest + " " + format);
+            std::optional<std::string> wholeCopy;
+            std::string wholeReport;
+            for (const char* chunk : {"", "64"}) {
+                SCOPED_TRACE(std::string("chunks of ") + chunk);
+                directory.Write("src", source);
+                std::filesystem::remove(link);
+                std::filesystem::create_symlink(src, link);
+                const ProgramRun run =
+                    RunProgram(kOvixTest, {src, "TO", dest, format}, {{"OVIX_STREAM_CHUNK", chunk}});
+                EXPECT_EQ(run.exitCode, 0);
+                EXPECT_TRUE(std::filesystem::is_empty(spool)) << "a spool file was left behind";
+                const std::string copy = ReadWholeFile(src);
+                if (!wholeCopy) {
+                    wholeCopy = copy;
+                    wholeReport = ReportOf(run.output);
+                    EXPECT_GT(copy.size(), source.size() / 2) << "the whole-text run copies it all";
+                    continue;
+                }
+                EXPECT_EQ(copy, *wholeCopy);
+                EXPECT_EQ(ReportOf(run.output), wholeReport);
+            }
+        }
+    }
+}
+
 // Without the test hook: a pipe longer than the programs ever hold whole, counted and
 // copied a chunk at a time, against the text it was made of.
 TEST(StreamingOvixTest, APipeLargerThanAWholeReadIsCountedAndCopiedExactly) {

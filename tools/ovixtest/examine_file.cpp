@@ -146,6 +146,14 @@ void ExamineFile(struct OvixIFace* ovix, const Request& request, WorkBuffers* wo
         TellReadFailure(ERROR_SEEK_ERROR);
         return;
     }
+    // A copy written over the source itself is read from a copy of the source.
+    if (source.file != nullptr && request.dest != nullptr) {
+        if (const int32_t error = KeepSourceFromDestination(&source, request.file, request.dest)) {
+            CloseSource(&source);
+            TellReadFailure(error);
+            return;
+        }
+    }
     if (source.file == nullptr) {
         ExamineWhole(ovix, request, &buffer, work);
         ReleaseText(&buffer);
