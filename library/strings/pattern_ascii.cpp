@@ -47,6 +47,27 @@ constexpr std::array<bool, 128> MakeSetEnds() {
 }
 constexpr std::array<bool, 128> kSetEnds = MakeSetEnds();
 
+// The bytes that stand for an element of their own where an element begins.
+constexpr std::array<bool, 128> MakeTokens() {
+    std::array<bool, 128> table{};
+    for (const char* c = "!~#%|,()*?[]"; *c != 0; ++c) table[static_cast<Byte>(*c)] = true;
+    return table;
+}
+constexpr std::array<bool, 128> kTokens = MakeTokens();
+
+// The ASCII case fold as a table, one load per byte in either mode; bytes outside ASCII
+// are never compared, but have entries so that any byte may index it.
+constexpr std::array<Byte, 256> MakeFold(bool nocase) {
+    std::array<Byte, 256> table{};
+    for (size_t b = 0; b < 256; ++b) {
+        auto byte = static_cast<Byte>(b);
+        table[b] = nocase ? ovix::kernels::FoldAsciiLetter(byte) : byte;
+    }
+    return table;
+}
+constexpr std::array<Byte, 256> kFolded = MakeFold(true);
+constexpr std::array<Byte, 256> kUnfolded = MakeFold(false);
+
 constexpr bool IsLetterOrDigit(Byte b) {
     return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
 }
@@ -68,12 +89,12 @@ public:
     ByteMatcher(const char* string, const char* pattern, bool nocase)
         : string_(reinterpret_cast<const Byte*>(string)),
           pattern_(reinterpret_cast<const Byte*>(pattern)),
-          nocase_(nocase) {}
+          fold_(nocase ? kFolded.data() : kUnfolded.data()) {}
 
     ovix::strings::AsciiPatternAnswer Run();
 
 private:
-    int Lower(Byte b) const { return nocase_ ? ovix::kernels::FoldAsciiLetter(b) : b; }
+    int Lower(Byte b) const { return fold_[b]; }
 
     // The byte at p, or false once it lies outside ASCII.
     bool Take(const Byte* p, Byte* out) {
@@ -95,6 +116,7 @@ private:
     void EndRepeatPass();
     bool Search(const Byte* run);
     bool MatchLiteralOrClass();
+    bool MatchPlainRunOutsideGroups();
     bool MatchClass(int s, const Byte* stringAfter);
     bool MatchRange(Byte first, int s);
     bool MatchSet(int s);
@@ -120,7 +142,7 @@ private:
 
     const Byte* string_;
     const Byte* pattern_;
-    const bool nocase_;
+    const Byte* fold_;  // kFolded or kUnfolded
     bool outside_ = false;
     bool positive_ = true;
     enum NextSense : uint8_t { kNoChange, kToPositive, kToNegated } nextSense_ = kNoChange;
@@ -470,9 +492,46 @@ bool ByteMatcher::Search(const Byte* run) {
     return !outside_;
 }
 
+// A literal run outside all groups and negations decides the whole match where it
+// differs from the string: the match fails there, however the rest of the run reads.
+// So the run is compared as it is read, without counting it first. False when the run
+// holds a backslash, which the counted comparison takes, with nothing changed.
+bool ByteMatcher::MatchPlainRunOutsideGroups() {
+    const Byte* s = string_;
+    const Byte* p = pattern_;
+    RunByte kind;
+    while ((kind = kRunBytes[*p]) == kRunChar) {
+        if (IsOutside(*s)) {
+            outside_ = true;
+            return true;
+        }
+        // The end of the string differs from every character of a run.
+        if (Lower(*s) != Lower(*p)) {
+            // The run's character where it differs is ASCII: what follows the element
+            // is no |, and the unmatched element ends the match.
+            pattern_ = p;
+            matched_ = false;
+            return true;
+        }
+        ++s;
+        ++p;
+    }
+    if (kind == kRunEscape) return false;
+    if (kind == kRunOutside) {
+        outside_ = true;
+        return true;
+    }
+    string_ = s;
+    pattern_ = p;
+    matched_ = true;
+    return true;
+}
+
 bool ByteMatcher::MatchLiteralOrClass() {
     if (bracketDepth_ != 0) {
         if (!MatchClass(Lower(*string_), string_ + 1)) return false;
+    } else if (parenDepth_ == 0 && positive_ && MatchPlainRunOutsideGroups()) {
+        return !outside_;
     } else {
         size_t count;
         const Byte* end;
@@ -486,6 +545,8 @@ bool ByteMatcher::MatchLiteralOrClass() {
 }
 
 bool ByteMatcher::MatchElement(Byte c, Byte after) {
+    // Most elements are literal runs: one test rather than a jump through the table.
+    if (!kTokens[c]) return MatchLiteralOrClass();
     switch (c) {
         case '!':
         case '~':
