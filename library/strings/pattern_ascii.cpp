@@ -182,7 +182,7 @@ bool ByteMatcher::CountLiteralRun(const Byte* p, size_t* count, const Byte** end
     return true;
 }
 
-Outcome ByteMatcher::MatchLiteralRun(size_t count, const Byte* end) {
+[[gnu::always_inline]] inline Outcome ByteMatcher::MatchLiteralRun(size_t count, const Byte* end) {
     if (count == 0 || *string_ == 0) return Outcome::kUndecided;
     const Byte* s = string_;
     const Byte* p = pattern_;
@@ -227,7 +227,7 @@ Outcome ByteMatcher::MatchLiteralRun(size_t count, const Byte* end) {
     return Outcome::kMatched;
 }
 
-bool ByteMatcher::FindLiteralRun() {
+[[gnu::always_inline]] inline bool ByteMatcher::FindLiteralRun() {
     size_t count;
     const Byte* end;
     if (!CountLiteralRun(pattern_, &count, &end) || count == 0) return false;
@@ -527,7 +527,7 @@ bool ByteMatcher::MatchPlainRunOutsideGroups() {
     return true;
 }
 
-bool ByteMatcher::MatchLiteralOrClass() {
+[[gnu::always_inline]] inline bool ByteMatcher::MatchLiteralOrClass() {
     if (bracketDepth_ != 0) {
         if (!MatchClass(Lower(*string_), string_ + 1)) return false;
     } else if (parenDepth_ == 0 && positive_ && MatchPlainRunOutsideGroups()) {
@@ -621,6 +621,15 @@ Flow ByteMatcher::Step() {
 
 ovix::strings::AsciiPatternAnswer ByteMatcher::Run() {
     if (*pattern_ == 0) return {true, const_cast<char*>(reinterpret_cast<const char*>(string_))};
+    // Most patterns begin with a literal run, and most strings that a pattern is tried on
+    // differ from it in their first character. Then the first element decides: its run
+    // is compared outside groups and negations (MatchPlainRunOutsideGroups), and the
+    // first pair already fails it.
+    Byte first = *pattern_;
+    if (kRunBytes[first] == kRunChar && first != ',' && !IsOutside(*string_) &&
+        *string_ != 0 && !IsOutside(pattern_[1]) && Lower(*string_) != Lower(first)) {
+        return {true, nullptr};
+    }
     Flow flow;
     do {
         flow = Step();
