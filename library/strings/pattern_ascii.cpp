@@ -154,7 +154,7 @@ private:
     const Byte* repeatStart_ = nullptr;
 };
 
-bool ByteMatcher::CountLiteralRun(const Byte* p, size_t* count, const Byte** end) {
+[[gnu::always_inline]] inline bool ByteMatcher::CountLiteralRun(const Byte* p, size_t* count, const Byte** end) {
     size_t n = 0;
     for (;;) {
         RunByte kind = kRunBytes[*p];
@@ -262,7 +262,7 @@ bool ByteMatcher::CountLiteralRun(const Byte* p, size_t* count, const Byte** end
     return false;
 }
 
-Found ByteMatcher::SearchedRunAt(const Byte* start, const Byte* end, const Byte** after) {
+[[gnu::always_inline]] inline Found ByteMatcher::SearchedRunAt(const Byte* start, const Byte* end, const Byte** after) {
     const Byte* s = start;
     for (const Byte* p = pattern_; p != end;) {
         Byte sc = *s;
@@ -287,7 +287,7 @@ Found ByteMatcher::SearchedRunAt(const Byte* start, const Byte* end, const Byte*
     return Found::kMatched;
 }
 
-bool ByteMatcher::SkipAlternatives() {
+[[gnu::always_inline]] inline bool ByteMatcher::SkipAlternatives() {
     const Byte* p = pattern_;
     int64_t parens = 0;
     int64_t brackets = 0;
@@ -328,7 +328,7 @@ bool ByteMatcher::SkipAlternatives() {
     return true;
 }
 
-bool ByteMatcher::RestNeedsMore(bool* more) {
+[[gnu::always_inline]] inline bool ByteMatcher::RestNeedsMore(bool* more) {
     for (const Byte* p = pattern_;; ++p) {
         Byte c;
         if (!Take(p, &c)) return false;
@@ -361,7 +361,7 @@ bool ByteMatcher::RestNeedsMore(bool* more) {
     return true;
 }
 
-bool ByteMatcher::MatchRepeatedElement(Byte element) {
+[[gnu::always_inline]] inline bool ByteMatcher::MatchRepeatedElement(Byte element) {
     size_t count = 1;
     const Byte* end = pattern_ + 1;
     if (element == '\\') {
@@ -389,7 +389,7 @@ bool ByteMatcher::MatchRepeatedElement(Byte element) {
     return true;
 }
 
-bool ByteMatcher::MatchClass(int s, const Byte* stringAfter) {
+[[gnu::always_inline]] inline bool ByteMatcher::MatchClass(int s, const Byte* stringAfter) {
     Byte first;
     Byte next;
     if (!Take(pattern_, &first) || !Take(pattern_ + 1, &next)) return false;
@@ -399,7 +399,7 @@ bool ByteMatcher::MatchClass(int s, const Byte* stringAfter) {
     return true;
 }
 
-bool ByteMatcher::MatchRange(Byte first, int s) {
+[[gnu::always_inline]] inline bool ByteMatcher::MatchRange(Byte first, int s) {
     Byte last;
     if (!Take(pattern_ + 2, &last)) return false;
     if (last == 0) {
@@ -414,7 +414,7 @@ bool ByteMatcher::MatchRange(Byte first, int s) {
     return true;
 }
 
-bool ByteMatcher::MatchSet(int s) {
+[[gnu::always_inline]] inline bool ByteMatcher::MatchSet(int s) {
     bool found = false;
     const Byte* p = pattern_;
     for (;;) {
@@ -439,7 +439,7 @@ bool ByteMatcher::MatchSet(int s) {
     return true;
 }
 
-bool ByteMatcher::MatchRepeat(Byte after) {
+[[gnu::always_inline]] inline bool ByteMatcher::MatchRepeat(Byte after) {
     if (after == '?') return Search(pattern_ + 2);
     ++pattern_;
     if (after == '(' || after == '~' || after == '!') {
@@ -451,7 +451,7 @@ bool ByteMatcher::MatchRepeat(Byte after) {
     return true;
 }
 
-bool ByteMatcher::OpenRepeatedGroup(Byte opener) {
+[[gnu::always_inline]] inline bool ByteMatcher::OpenRepeatedGroup(Byte opener) {
     const Byte* open = pattern_;
     if (opener != '(') {
         Negate();
@@ -467,7 +467,7 @@ bool ByteMatcher::OpenRepeatedGroup(Byte opener) {
     return true;
 }
 
-bool ByteMatcher::CloseGroup() {
+[[gnu::always_inline]] inline bool ByteMatcher::CloseGroup() {
     ++pattern_;
     if (--parenDepth_ < 0) return false;
     if (repeatDepth_ != 0 && static_cast<int64_t>(repeatDepth_) > parenDepth_) EndRepeatPass();
@@ -475,7 +475,7 @@ bool ByteMatcher::CloseGroup() {
     return true;
 }
 
-void ByteMatcher::EndRepeatPass() {
+[[gnu::always_inline]] inline void ByteMatcher::EndRepeatPass() {
     if (repeatHits_ != 0) {
         pattern_ = repeatStart_;
         ++parenDepth_;
@@ -485,7 +485,7 @@ void ByteMatcher::EndRepeatPass() {
     repeatHits_ = 0;
 }
 
-bool ByteMatcher::Search(const Byte* run) {
+[[gnu::always_inline]] inline bool ByteMatcher::Search(const Byte* run) {
     pattern_ = run;
     matched_ = FindLiteralRun();
     CountRepeatHit();
@@ -496,7 +496,7 @@ bool ByteMatcher::Search(const Byte* run) {
 // differs from the string: the match fails there, however the rest of the run reads.
 // So the run is compared as it is read, without counting it first. False when the run
 // holds a backslash, which the counted comparison takes, with nothing changed.
-bool ByteMatcher::MatchPlainRunOutsideGroups() {
+[[gnu::always_inline]] inline bool ByteMatcher::MatchPlainRunOutsideGroups() {
     const Byte* s = string_;
     const Byte* p = pattern_;
     RunByte kind;
@@ -544,7 +544,7 @@ bool ByteMatcher::MatchPlainRunOutsideGroups() {
     return true;
 }
 
-bool ByteMatcher::MatchElement(Byte c, Byte after) {
+[[gnu::always_inline]] inline bool ByteMatcher::MatchElement(Byte c, Byte after) {
     // Most elements are literal runs: one test rather than a jump through the table.
     if (!kTokens[c]) return MatchLiteralOrClass();
     switch (c) {
@@ -585,7 +585,7 @@ bool ByteMatcher::MatchElement(Byte c, Byte after) {
     }
 }
 
-Flow ByteMatcher::AfterElement() {
+[[gnu::always_inline]] inline Flow ByteMatcher::AfterElement() {
     Byte following;
     if (!Take(pattern_, &following)) return Flow::kGiveUp;
     if (parenDepth_ != 0 || matched_) {
@@ -599,7 +599,7 @@ Flow ByteMatcher::AfterElement() {
     return *pattern_ == 0 ? Flow::kStop : Flow::kContinue;
 }
 
-Flow ByteMatcher::Step() {
+[[gnu::always_inline]] inline Flow ByteMatcher::Step() {
     AdoptNextSense();
     if (*string_ == 0) {
         bool more;
