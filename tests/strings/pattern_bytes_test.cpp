@@ -111,6 +111,11 @@ const char* const kPatterns[] = {
     "(a|[b)c]|d)",
     "(a|b\\|c)x",
     "(a|b!c)",
+    "(a|b\\)c)x",
+    "(a|\\(b)x",
+    "(a|b\\!c)x",
+    "(a|[b\\]c])x",
+    "(a|b\\",
     "~(abc)",
     "~(a|b)y",
     "a~bc",
@@ -157,6 +162,11 @@ const char* const kPatterns[] = {
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
     "x#",
     "?*?",
+    "ak",
+    "xi*",
+    "#xs",
+    "a[k]",
+    "*xk",
     // Outside ASCII: the byte matcher hands these over wherever it reads such a byte.
     "\xC3\xA9",
     "[\xC3\xA0-\xC3\xAA]",
@@ -222,6 +232,11 @@ const char* const kStrings[] = {
     "ab\xE2\x82",
     "\x80" "abc",
     "abc\xC0\xAF",
+    // Letters whose uppercase is ASCII: Kelvin sign, dotless i, long s.
+    "a\xE2\x84\xAA",
+    "x\xC4\xB1",
+    "xx\xC5\xBF",
+    "axk\xE2\x84\xAA",
 };
 
 TEST(PatternBytes, TableOfPatternsAndStringsAnswersAsByCharacters) {
@@ -290,14 +305,14 @@ std::string RandomText(std::mt19937& random, const std::vector<std::string>& pie
 
 TEST(PatternBytes, RandomPatternsAnswerAsByCharacters) {
     const std::vector<std::string> patternPieces = {
-        "a", "b", "c", "A", "x", "ab", "report", ".txt", "-", ",", "%", "*", "?", "#", "#?",
+        "a", "b", "c", "A", "x", "k", "I", "s", "ab", "report", ".txt", "-", ",", "%", "*", "?", "#", "#?",
         "(", ")", "|", "~", "!", "[", "]", "[a-c]", "[ab]", "\\", "\\*", "\\a",
         "abcdefghijklmnopqrstuvwxyz", "\xC4\xB1", "\xE2\x84\xAA", "\xC3", "\x80",
         std::string("\0", 1)};
     const std::vector<std::string> stringPieces = {
         "a", "b", "c", "A", "B", "x", "report", "-1234", ".txt", ".TXT", "*", "(", "|", "\\",
         "%", "]", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "\xC4\xB1",
-        "\xE2\x84\xAA", "\xC3", "\x80", std::string("\0", 1)};
+        "\xE2\x84\xAA", "\xC5\xBF", "\xC3", "\x80", std::string("\0", 1)};
     std::mt19937 random(57);
     size_t decided = 0;
     for (int round = 0; round < 40000; ++round) {
