@@ -230,7 +230,7 @@ const char* const kStrings[] = {
     "a\x80",
     "\xC3",
     "ab\xE2\x82",
-    "\x80" "abc",
+    ("\x80" "abc"),
     "abc\xC0\xAF",
     // Letters whose uppercase is ASCII: Kelvin sign, dotless i, long s.
     "a\xE2\x84\xAA",
