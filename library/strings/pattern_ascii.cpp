@@ -622,17 +622,8 @@ private:
     return AfterElement();
 }
 
-ovix::strings::AsciiPatternAnswer ByteMatcher::Run() {
+[[gnu::always_inline]] inline ovix::strings::AsciiPatternAnswer ByteMatcher::Run() {
     if (*pattern_ == 0) return {true, const_cast<char*>(reinterpret_cast<const char*>(string_))};
-    // Most patterns begin with a literal run, and most strings that a pattern is tried on
-    // differ from it in their first character. Then the first element decides: its run
-    // is compared outside groups and negations (MatchPlainRunOutsideGroups), and the
-    // first pair already fails it.
-    Byte first = *pattern_;
-    if (kRunBytes[first] == kRunChar && first != ',' && !IsOutside(*string_) &&
-        *string_ != 0 && !IsOutside(pattern_[1]) && Lower(*string_) != Lower(first)) {
-        return {true, nullptr};
-    }
     Flow flow;
     do {
         flow = Step();
@@ -644,12 +635,38 @@ ovix::strings::AsciiPatternAnswer ByteMatcher::Run() {
     return {true, const_cast<char*>(reinterpret_cast<const char*>(string_))};
 }
 
+// Most patterns begin with a literal run, and most strings that a pattern is tried on
+// differ from it in their first character. Then the first element decides the match:
+// its run is compared outside groups and negations (MatchPlainRunOutsideGroups), and the
+// first pair already fails it.
+bool FirstRunDiffers(const Byte* string, const Byte* pattern, bool nocase) {
+    Byte first = *pattern;
+    if (kRunBytes[first] != kRunChar || first == ',' || IsOutside(pattern[1])) return false;
+    Byte s = *string;
+    if (s == 0 || IsOutside(s)) return false;
+    const Byte* fold = nocase ? kFolded.data() : kUnfolded.data();
+    return fold[s] != fold[first];
+}
+
+// The whole pass, out of line so that the common answer of FirstRunDiffers comes
+// without its set-up; the matcher is a local here, so that its state can stay in
+// registers.
+[[gnu::noinline]] ovix::strings::AsciiPatternAnswer Pass(const char* string, const char* pattern,
+                                                        bool nocase) {
+    ByteMatcher matcher(string, pattern, nocase);
+    return matcher.Run();
+}
+
 }  // namespace
 
 namespace ovix::strings {
 
 AsciiPatternAnswer MatchAsciiPattern(const char* string, const char* pattern, bool nocase) {
-    return ByteMatcher(string, pattern, nocase).Run();
+    if (FirstRunDiffers(reinterpret_cast<const Byte*>(string),
+                        reinterpret_cast<const Byte*>(pattern), nocase)) {
+        return {true, nullptr};
+    }
+    return Pass(string, pattern, nocase);
 }
 
 }  // namespace ovix::strings
