@@ -638,10 +638,10 @@ private:
 // Most patterns begin with a literal run, and most strings that a pattern is tried on
 // differ from it in their first character. Then the first element decides the match:
 // its run is compared outside groups and negations (MatchPlainRunOutsideGroups), and the
-// first pair already fails it.
+// first pair already fails it, whatever the pattern holds after that pair.
 bool FirstRunDiffers(const Byte* string, const Byte* pattern, bool nocase) {
     Byte first = *pattern;
-    if (kRunBytes[first] != kRunChar || first == ',' || IsOutside(pattern[1])) return false;
+    if (kRunBytes[first] != kRunChar || first == ',') return false;
     Byte s = *string;
     if (s == 0 || IsOutside(s)) return false;
     const Byte* fold = nocase ? kFolded.data() : kUnfolded.data();
