@@ -4,7 +4,6 @@
 // read that fails part-way told, with no partial copy left. OVIX_STREAM_CHUNK makes a
 // build with test hooks read every source in chunks of that many bytes.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "tests/reference/utf8_encode.h"
 #include "tests/support/random_sources.h"
 #include "tests/support/run_program.h"
+#include "tests/support/running_program.h"
 
 namespace {
 
@@ -177,6 +177,31 @@ TEST(StreamingOvixTest, ACopyWrittenOverTheSourceIsTheCopyOfTheWholeTextRun) {
     }
 }
 
+// The count, the listing and the copy each read the source again: one that changed since
+// it was judged would leave a copy that agrees with nothing the report says.
+TEST(StreamingOvixTest, ASourceThatGrowsOrShrinksWhileCopiedLeavesNoCopy) {
+    for (const bool grow : {true, false}) {
+        SCOPED_TRACE(grow ? "growing" : "shrinking");
+        TemporaryDirectory directory;
+        const std::string src = directory.Write("src", std::string(8 << 20, 'c'));
+        const std::string dst = directory.path() + "/dst";
+        RunningProgram run(kOvixTest, {src, "TO", dst, "UTF-8"}, {{"OVIX_STREAM_CHUNK", "16"}});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(WaitFor(dst));
+        if (grow) {
+            std::ofstream(src, std::ios::app) << std::string(4096, 'd');
+        } else {
+            std::filesystem::resize_file(src, 4096);
+        }
+        const auto [output, exitCode] = run.Finish();
+        EXPECT_NE(output.find(kCannotRead + "Removed the incomplete destination file \"" + dst +
+                              "\"!\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_FALSE(std::filesystem::exists(dst));
+    }
+}
+
 // Without the test hook: a pipe longer than the programs ever hold whole, counted and
 // copied a chunk at a time, against the text it was made of.
 TEST(StreamingOvixTest, APipeLargerThanAWholeReadIsCountedAndCopiedExactly) {
@@ -204,11 +229,6 @@ TEST(StreamingOvixTest, APipeLargerThanAWholeReadIsCountedAndCopiedExactly) {
 
 // The memory of every program this test process ran, at its peak, in KiB: the runs before
 // are of small files, so the peak is the large run's.
-long PeakOfChildrenKiB() {
-    struct rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
-}
 
 bool SanitizerBuild() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -235,7 +255,11 @@ TEST(StreamingOvixTest, AFileOf64MiBIsCountedAndCopiedInBoundedMemory) {
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     const uint64_t characters = 64u << 19;
-    const ProgramRun run = RunProgram(kOvixTest, {src, "TO", dst, "UTF-8"});
+    RunningProgram running(kOvixTest, {src, "TO", dst, "UTF-8"}, {});
+    ASSERT_TRUE(running.started());
+    const long peak = running.WatchPeakKiB(kOvixTest);
+    const auto [output, exitCode] = running.Finish();
+    const ProgramRun run{output, exitCode};
     EXPECT_EQ(ReportOf(run.output),
               kExamining + "File \"" + src +
                   "\" was encoded using \"UTF-16 LE (Intel/AMD)\" encoding scheme!\n"
@@ -246,7 +270,8 @@ TEST(StreamingOvixTest, AFileOf64MiBIsCountedAndCopiedInBoundedMemory) {
     EXPECT_EQ(std::filesystem::file_size(dst), 3 + 2 * characters);
     if (SanitizerBuild())
         GTEST_SKIP() << "the sanitizers' shadow memory is no measure of the program's";
-    EXPECT_LE(PeakOfChildrenKiB(), 32 * 1024);
+    EXPECT_GT(peak, 0) << "the run was never seen";
+    EXPECT_LE(peak, 32 * 1024);
 }
 
 // Where a failing read hits a run: a disk that goes bad OVIX_FAIL_READ_AFTER bytes in.

@@ -19,6 +19,7 @@
 #include "tests/support/random_sources.h"
 #include "platform/dos/dos.h"
 #include "tests/support/run_program.h"
+#include "tests/support/running_program.h"
 
 namespace {
 
@@ -183,62 +184,6 @@ TEST(StreamingTranscoder, AReaderThatLeavesEarlyEndsTheRunQuietlyWith10) {
     EXPECT_EQ(run.errors, "");
 }
 
-// A run of the program that the test can signal and change the files of while it runs.
-class RunningProgram {
-public:
-    RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::vector<std::pair<std::string, std::string>>& environment) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(pipeEnds[1], STDOUT_FILENO);
-            dup2(pipeEnds[1], STDERR_FILENO);
-            close(pipeEnds[0]);
-            close(pipeEnds[1]);
-            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-            setenv("OVIX_LIBS", "", 1);
-            unsetenv("OVIX_LIBS");
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        output_ = pipeEnds[0];
-    }
-
-    bool started() const { return pid_ > 0; }
-
-    void Signal(int number) const { kill(pid_, number); }
-
-    // Waits for the end: what it printed, and its exit code (-1 after a signal).
-    std::pair<std::string, int> Finish() {
-        std::string text;
-        char chunk[4096];
-        ssize_t got;
-        while ((got = read(output_, chunk, sizeof chunk)) > 0) text.append(chunk, got);
-        close(output_);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    }
-
-private:
-    pid_t pid_ = -1;
-    int output_ = -1;
-};
-
-// Waits until the file exists: the run has begun its second pass over the source.
-bool WaitFor(const std::string& path) {
-    for (int tries = 0; tries < 24000; ++tries) {
-        if (std::filesystem::exists(path)) return true;
-        usleep(5000);
-    }
-    return false;
-}
 
 // Small chunks make a run over a few megabytes slow enough to be caught in the middle.
 const std::vector<std::pair<std::string, std::string>> kSlowChunks = {{"OVIX_STREAM_CHUNK", "16"}};

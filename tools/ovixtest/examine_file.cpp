@@ -129,6 +129,7 @@ int32_t ExamineInChunks(struct OvixIFace* ovix, const Request& request, SourceSt
     const uint64_t sourceBytes = verdict.lengthKnown ? verdict.length : source->size;
     if (WouldRearrange(ovix, verdict.encoding, sourceBytes)) TellRearranged();
     SourcePieces pieces = PiecesOfStream(ovix, source, window, verdict.encoding);
+    pieces.length = sourceBytes;
     const uint64_t textBytes = sourceBytes > pieces.mark ? sourceBytes - pieces.mark : 0;
     return CountAndCopy(ovix, request, &pieces, textBytes, work);
 }

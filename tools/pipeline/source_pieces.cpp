@@ -51,6 +51,9 @@ int32_t NextPiece(SourcePieces* pieces, uint32_t taken, SourcePiece* piece) {
     // it stands in front of a text held whole.
     const uint32_t front = pieces->first ? 0 : pieces->front + taken;
     if (!FillWindow(window, pieces->stream, front)) return ERROR_SEEK_ERROR;
+    if (window->read > pieces->length || (window->atEnd && window->read != pieces->length)) {
+        return ERROR_SEEK_ERROR;
+    }
     if (CheckSignal(SIGBREAKF_CTRL_C) != 0) return ERROR_BREAK;
     pieces->ordered = front <= pieces->ordered ? pieces->ordered - front : 0;
     uint8_t* text = window->buffer.text;

@@ -25,6 +25,9 @@ struct SourcePieces {
     bool first = true;     // the next piece is the first
     uint32_t front = 0;    // where the last piece began in the window
     uint32_t ordered = 0;  // bytes at the window's front already in the machine's order
+    // The source's bytes when it was judged; a pass that finds more or fewer finds a source
+    // that changed since, whose count, listing and copy would not agree.
+    uint64_t length = UINT64_MAX;
 };
 
 struct SourcePiece {
@@ -45,7 +48,8 @@ SourcePieces PiecesOfStream(struct OvixIFace* ovix, SourceStream* stream, ChunkW
 int32_t RestartPieces(SourcePieces* pieces);
 
 // The next piece, when the stage used the first `taken` bytes (whole units) of the piece
-// before; 0 for the first. 0, or an error number: 219 a read failed, 304 a break came.
+// before; 0 for the first. 0, or an error number: 219 a read failed or the source is no
+// longer `length` bytes long, 304 a break came.
 int32_t NextPiece(SourcePieces* pieces, uint32_t taken, SourcePiece* piece);
 
 #endif
