@@ -618,36 +618,51 @@ OVIX_TARGET_AVX2 __attribute__((always_inline)) inline uint32_t TopBits(__m256i 
     return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
 }
 
+// The byte constants of the hot path, opaque to the compiler: it would otherwise build
+// each one again in every block, two shuffle-port instructions apiece, the port the
+// gathering needs, rather than keep it or load it.
+struct NarrowConstants {
+    __m256i c0, bf, df, x3f, x07;
+};
+
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline NarrowConstants MakeNarrowConstants() {
+    NarrowConstants k{EveryByte(0xC0), EveryByte(0xBF), EveryByte(0xDF), EveryByte(0x3F),
+                      EveryByte(0x07)};
+    asm("" : "+x"(k.c0), "+x"(k.bf), "+x"(k.df), "+x"(k.x3f), "+x"(k.x07));
+    return k;
+}
+
 OVIX_TARGET_AVX2 __attribute__((always_inline)) inline bool DecodeNarrow(const uint8_t* p,
                                                                          __m256i b0, uint32_t carry,
                                                                          bool latin1,
+                                                                         const NarrowConstants& k,
                                                                          NarrowBlock* block) {
     __m256i b1 = Load(p + 1);
-    // As signed bytes, trail bytes lie below -64 and leads of 2, 3 and 4 or more bytes
-    // from -64, -32 and -16; a blend reads only the top bit, which `b0` adds to each test.
-    __m256i isLead = _mm256_and_si256(_mm256_cmpgt_epi8(b0, _mm256_set1_epi8(-65)), b0);
-    __m256i from3 = _mm256_and_si256(_mm256_cmpgt_epi8(b0, _mm256_set1_epi8(-33)), b0);
-    uint32_t trail = TopBits(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), b0));
+    // As signed bytes, trail bytes lie below -64 (0xC0) and leads of 2, 3 and 4 or more
+    // bytes above -65, -33 (0xDF) and -17; a blend reads only the top bit, which `b0`
+    // adds to each test.
+    __m256i isLead = _mm256_and_si256(_mm256_cmpgt_epi8(b0, k.bf), b0);
+    __m256i from3 = _mm256_and_si256(_mm256_cmpgt_epi8(b0, k.df), b0);
+    uint32_t trail = TopBits(_mm256_cmpgt_epi8(k.c0, b0));
     uint32_t lead = TopBits(isLead), lead3 = TopBits(from3);
     uint64_t expected = uint64_t{lead} << 1 | carry;
     // Whether the byte after the block, and (below) the one after that, are trail bytes.
-    uint32_t trailAhead = TopBits(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), b1)) >> 31;
+    uint32_t trailAhead = TopBits(_mm256_cmpgt_epi8(k.c0, b1)) >> 31;
 
     // 8-bit shifts made of 16-bit ones, the bits crossing from the neighbour masked off.
     // Below a lead the high byte is zero: taking 0xC0 away leaves the lead's bits alone.
-    __m256i low2 = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(b0, 6), EveryByte(0xC0)),
-                                   _mm256_and_si256(b1, EveryByte(0x3F)));
-    __m256i high = _mm256_and_si256(_mm256_srli_epi16(_mm256_subs_epu8(b0, EveryByte(0xC0)), 2),
-                                    EveryByte(0x07));
+    __m256i low2 = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(b0, 6), k.c0),
+                                   _mm256_and_si256(b1, k.x3f));
+    __m256i high = _mm256_and_si256(_mm256_srli_epi16(_mm256_subs_epu8(b0, k.c0), 2), k.x07);
     __m256i low = _mm256_blendv_epi8(b0, low2, isLead);
     if (lead3 != 0) {  // text of 1- and 2-byte characters seldom comes here
         uint32_t lead4 = TopBits(_mm256_cmpgt_epi8(b0, _mm256_set1_epi8(-17))) & TopBits(b0);
         if (lead4 != 0) return false;
         expected |= uint64_t{lead3} << 2;
         __m256i b2 = Load(p + 2);
-        trailAhead |= TopBits(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), b2)) >> 31 << 1;
-        __m256i low3 = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(b1, 6), EveryByte(0xC0)),
-                                       _mm256_and_si256(b2, EveryByte(0x3F)));
+        trailAhead |= TopBits(_mm256_cmpgt_epi8(k.c0, b2)) >> 31 << 1;
+        __m256i low3 = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(b1, 6), k.c0),
+                                       _mm256_and_si256(b2, k.x3f));
         __m256i high3 =
             _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(b0, 4), EveryByte(0xF0)),
                             _mm256_and_si256(_mm256_srli_epi16(b1, 2), EveryByte(0x0F)));
@@ -664,7 +679,7 @@ OVIX_TARGET_AVX2 __attribute__((always_inline)) inline bool DecodeNarrow(const u
     if (latin1) {
         // Values above 0xFF, those with a high byte, become 0xBF.
         __m256i small = _mm256_cmpeq_epi8(high, _mm256_setzero_si256());
-        low = _mm256_blendv_epi8(EveryByte(0xBF), low, small);
+        low = _mm256_blendv_epi8(k.bf, low, small);
         high = _mm256_setzero_si256();
     }
     unsigned s0 = starts & 0xFF, s1 = starts >> 8 & 0xFF, s2 = starts >> 16 & 0xFF;
@@ -747,6 +762,7 @@ OVIX_TARGET_AVX2 __attribute__((always_inline)) inline size_t WriteNarrow(const 
         size_t i = 0, w = 0;                                                                    \
         uint32_t carry = 0;                                                                     \
         unsigned back = 0;                                                                      \
+        const NarrowConstants constants = MakeNarrowConstants();                                \
         while (length - i >= kBlock && room - w >= kBlock) {                                    \
             __m256i bytes = Load(source + i);                                                   \
             if (carry == 0) {                                                                   \
@@ -767,7 +783,7 @@ OVIX_TARGET_AVX2 __attribute__((always_inline)) inline size_t WriteNarrow(const 
             }                                                                                   \
             NarrowBlock narrow;                                                                 \
             if (length - i >= kBlock + 2 && room - w >= kBlock + 8 &&                           \
-                DecodeNarrow(source + i, bytes, carry, kLatin1, &narrow)) {                     \
+                DecodeNarrow(source + i, bytes, carry, kLatin1, constants, &narrow)) {          \
                 w += WriteNarrow(narrow, dest + w);                                             \
                 i += kBlock;                                                                    \
                 carry = narrow.carry;                                                           \
