@@ -127,8 +127,9 @@ OVIX_TARGET_SSE2 size_t UTF8ToUTF32(const uint8_t* source, size_t length, uint32
 }  // namespace
 }  // namespace sse2
 
-// AVX2: runs of ASCII, 32 units at a time, and UTF-8 of values below 0x800 from UTF-16
-// and Latin-1, 16 at a time. Everything else goes back to the plain code.
+// AVX2: runs of ASCII, 32 units at a time; UTF-8 forms of values below 0x10000 made 8 or
+// 16 at a time; UTF-8 of 1- to 3-byte characters read 32 bytes at a time. 4-byte forms,
+// surrogates and damage go back to the plain code.
 namespace avx2 {
 namespace {
 
