@@ -304,8 +304,9 @@ OVIX_TARGET_AVX2 void EncodeThreeByteForms(__m256i units, uint8_t* dest) {
 }
 
 // Blocks of ASCII go 32 units at a time; others 16, when they hold no surrogate: those
-// below 0x800 by squeezing out zeros, the rest in two groups of eight through the
-// gathering table. A surrogate ends the run before its block.
+// below 0x800 by squeezing out zeros (two such blocks in one step when they follow), the
+// rest in two groups of eight through the gathering table. A surrogate ends the run
+// before its block.
 OVIX_TARGET_AVX2 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8_t* dest,
                                     size_t room, size_t* written) {
     size_t i = 0, w = 0;
@@ -326,6 +327,11 @@ OVIX_TARGET_AVX2 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8
         if (_mm256_testz_si256(a, notShort)) {
             w += EncodeBelow800(a, dest + w);
             i += 16;
+            // Cyrillic, Greek, Arabic or Hebrew text is seldom only 16 units long.
+            if (_mm256_testz_si256(b, notShort)) {
+                w += EncodeBelow800(b, dest + w);
+                i += 16;
+            }
             continue;
         }
         __m256i shifted = _mm256_sub_epi16(a, surrogateShift);
