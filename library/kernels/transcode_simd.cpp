@@ -371,11 +371,11 @@ OVIX_TARGET_AVX2 size_t Latin1ToUTF8(const uint8_t* source, size_t length, uint8
     return i;
 }
 
-// Blocks of 32 ASCII values go whole; otherwise eight values below 0x10000 (surrogate
-// values included, which have 3-byte forms like any other) go through the gathering
-// table. The values are loaded before their bytes go out, at most three for each value
-// and never past the next value to read, so converting in place never overwrites a
-// value not yet read.
+// Blocks of 32 ASCII values go whole, and 16 values below 0x800 or from 0x800 to 0xFFFF;
+// otherwise eight values below 0x10000 (surrogate values included, which have 3-byte
+// forms like any other) go through the gathering table. The values are loaded before their bytes go
+// out, at most three for each value and never past the next value to read, so converting in place
+// never overwrites a value not yet read.
 OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8_t* dest,
                                     size_t room, size_t* written) {
     size_t i = 0, w = 0;
@@ -403,6 +403,18 @@ OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8
             continue;
         }
         if (!_mm256_testz_si256(a, beyond)) break;
+        // Sixteen 3-byte forms, CJK text between its punctuation: 48 bytes from fixed places.
+        const __m256i from800 = _mm256_set1_epi32(0x800);
+        __m256i below800 =
+            _mm256_or_si256(_mm256_cmpgt_epi32(from800, a), _mm256_cmpgt_epi32(from800, b));
+        below800 = _mm256_or_si256(below800, _mm256_and_si256(b, beyond));  // or above 0xFFFF
+        if (room - w >= 48 && _mm256_testz_si256(below800, below800)) {
+            EncodeThreeByteForms(_mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8),
+                                 dest + w);
+            w += 48;
+            i += 16;
+            continue;
+        }
         w += EncodeBelow10000(a, dest + w);
         i += 8;
     }

@@ -216,6 +216,9 @@ const Script kScripts[] = {
       {0x80, 0x80, 1},
       {0xFFFF, 0xFFFF, 1}}},
     {"chinese", {{0x4E00, 0x9FFF, 6}, {0x3000, 0x303F, 1}, {0x20, 0x7E, 1}}},
+    // CJK with the last 2-byte value, the first 3-byte one and the last below 0x10000 now
+    // and then: a block of 3-byte forms must notice the one value among them that is not.
+    {"cjk edges", {{0x4E00, 0x9FFF, 20}, {0x7FF, 0x800, 1}, {0xFFFF, 0xFFFF, 1}}},
     // Mostly 4-byte characters, with 1- to 3-byte ones between them.
     {"emoji", {{0x1F300, 0x1F64F, 6}, {0x20, 0x20, 1}, {0x410, 0x44F, 1}, {0x4E00, 0x9FFF, 1}}},
     // Surrogate code points and the ends of each form among 4-byte characters.
