@@ -127,8 +127,9 @@ OVIX_TARGET_SSE2 size_t UTF8ToUTF32(const uint8_t* source, size_t length, uint32
 }  // namespace
 }  // namespace sse2
 
-// AVX2: runs of ASCII, 32 units at a time, and UTF-8 of values below 0x800 from UTF-16
-// and Latin-1, 16 at a time. Everything else goes back to the plain code.
+// AVX2: runs of ASCII, 32 units at a time; UTF-8 forms of values below 0x10000 made 8 or
+// 16 at a time; UTF-8 of 1- to 3-byte characters read 32 bytes at a time. 4-byte forms,
+// surrogates and damage go back to the plain code.
 namespace avx2 {
 namespace {
 
@@ -303,8 +304,9 @@ OVIX_TARGET_AVX2 void EncodeThreeByteForms(__m256i units, uint8_t* dest) {
 }
 
 // Blocks of ASCII go 32 units at a time; others 16, when they hold no surrogate: those
-// below 0x800 by squeezing out zeros, the rest in two groups of eight through the
-// gathering table. A surrogate ends the run before its block.
+// below 0x800 by squeezing out zeros (two such blocks in one step when they follow), the
+// rest in two groups of eight through the gathering table. A surrogate ends the run
+// before its block.
 OVIX_TARGET_AVX2 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8_t* dest,
                                     size_t room, size_t* written) {
     size_t i = 0, w = 0;
@@ -325,6 +327,11 @@ OVIX_TARGET_AVX2 size_t UTF16ToUTF8(const uint16_t* source, size_t length, uint8
         if (_mm256_testz_si256(a, notShort)) {
             w += EncodeBelow800(a, dest + w);
             i += 16;
+            // Cyrillic, Greek, Arabic or Hebrew text is seldom only 16 units long.
+            if (_mm256_testz_si256(b, notShort)) {
+                w += EncodeBelow800(b, dest + w);
+                i += 16;
+            }
             continue;
         }
         __m256i shifted = _mm256_sub_epi16(a, surrogateShift);
@@ -364,11 +371,11 @@ OVIX_TARGET_AVX2 size_t Latin1ToUTF8(const uint8_t* source, size_t length, uint8
     return i;
 }
 
-// Blocks of 32 ASCII values go whole; otherwise eight values below 0x10000 (surrogate
-// values included, which have 3-byte forms like any other) go through the gathering
-// table. The values are loaded before their bytes go out, at most three for each value
-// and never past the next value to read, so converting in place never overwrites a
-// value not yet read.
+// Blocks of 32 ASCII values go whole, and 16 values below 0x800 or from 0x800 to 0xFFFF;
+// otherwise eight values below 0x10000 (surrogate values included, which have 3-byte
+// forms like any other) go through the gathering table. The values are loaded before their bytes go
+// out, at most three for each value and never past the next value to read, so converting in place
+// never overwrites a value not yet read.
 OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8_t* dest,
                                     size_t room, size_t* written) {
     size_t i = 0, w = 0;
@@ -396,6 +403,18 @@ OVIX_TARGET_AVX2 size_t UTF32ToUTF8(const uint32_t* source, size_t length, uint8
             continue;
         }
         if (!_mm256_testz_si256(a, beyond)) break;
+        // Sixteen 3-byte forms, CJK text between its punctuation: 48 bytes from fixed places.
+        const __m256i from800 = _mm256_set1_epi32(0x800);
+        __m256i below800 =
+            _mm256_or_si256(_mm256_cmpgt_epi32(from800, a), _mm256_cmpgt_epi32(from800, b));
+        below800 = _mm256_or_si256(below800, _mm256_and_si256(b, beyond));  // or above 0xFFFF
+        if (room - w >= 48 && _mm256_testz_si256(below800, below800)) {
+            EncodeThreeByteForms(_mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8),
+                                 dest + w);
+            w += 48;
+            i += 16;
+            continue;
+        }
         w += EncodeBelow10000(a, dest + w);
         i += 8;
     }
@@ -495,8 +514,6 @@ OVIX_TARGET_AVX2 void StoreUnits32(uint32_t* dest, __m128i units, unsigned count
     _mm256_maskstore_epi32(reinterpret_cast<int*>(dest), keep, wide);
 }
 
-// Blocks of 32 ASCII bytes go whole, others 16 bytes at a time through DecodeShort;
-// each writes at most 32 units. A 4-byte form or a fault ends the run before it.
 // Sixteen 3-byte characters at the front of 64 readable bytes, the whole of CJK text
 // between its line ends: a lead E0-EF at every third byte of the first 48 and trail
 // bytes between. Their values (overlong forms and surrogates as the plain code reads
@@ -548,36 +565,6 @@ OVIX_TARGET_AVX2 void WriteSixteen(__m256i values, uint32_t* dest) {
     Store(dest + 8, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(values, 1)));
 }
 
-#define OVIX_AVX2_DECODE(Name, Unit, StoreUnits)                                                \
-    OVIX_TARGET_AVX2 size_t Name(const uint8_t* source, size_t length, Unit* dest, size_t room, \
-                                 size_t* written) {                                             \
-        size_t i = 0, w = 0;                                                                    \
-        while (length - i >= kBlock && room - w >= kBlock) {                                    \
-            __m256i bytes = Load(source + i);                                                   \
-            if (_mm256_movemask_epi8(bytes) == 0) {                                             \
-                WidenAscii(bytes, dest + w);                                                    \
-                i += kBlock;                                                                    \
-                w += kBlock;                                                                    \
-                continue;                                                                       \
-            }                                                                                   \
-            __m256i sixteen;                                                                    \
-            if (length - i >= 2 * kBlock && ThreeByteRun(source + i, &sixteen)) {               \
-                WriteSixteen(sixteen, dest + w);                                                \
-                i += 48;                                                                        \
-                w += 16;                                                                        \
-                continue;                                                                       \
-            }                                                                                   \
-            ShortBlock block = DecodeShort(source + i);                                         \
-            StoreUnits(dest + w, block.low, block.lowCount);                                    \
-            StoreUnits(dest + w + block.lowCount, block.high, block.highCount);                 \
-            w += block.lowCount + block.highCount;                                              \
-            i += block.bytes;                                                                   \
-            if (block.damaged || block.bytes == 0) break;                                       \
-        }                                                                                       \
-        *written += w;                                                                          \
-        return i;                                                                               \
-    }
-
 OVIX_TARGET_AVX2 void WidenAscii(__m256i bytes, uint16_t* dest) {
     Store(dest, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
     Store(dest + 16, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(bytes, 1)));
@@ -616,9 +603,233 @@ OVIX_TARGET_AVX2 void WidenAscii(__m256i bytes, uint8_t* dest) {
     Store(dest, bytes);
 }
 
-OVIX_AVX2_DECODE(UTF8ToLatin1, uint8_t, StoreUnits8)
-OVIX_AVX2_DECODE(UTF8ToUTF16, uint16_t, StoreUnits16)
-OVIX_AVX2_DECODE(UTF8ToUTF32, uint32_t, StoreUnits32)
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline __m256i WordOrders(unsigned low,
+                                                                          unsigned high) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfWords.shuffle[low]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kGatherOfWords.shuffle[high])), 1);
+}
+
+// The characters of one to three bytes that begin in the 32 bytes at `p` (34 readable):
+// Cyrillic, Greek, Arabic, Hebrew or accented Latin text with its spaces and the odd
+// 3-byte punctuation mark. Each value is made in a 16-bit lane as though a character
+// began there, its high and low bytes apart and 32 at a time, and the lanes that do
+// begin one are gathered eight at a time. Blocks go at a fixed stride, so that the next
+// one's loads need not wait for this one's result: the trail bytes of a character that
+// runs past the 32 bytes are checked here, and `carry` tells the next block that its
+// first bytes are those trails. The block is taken only when its bytes (those trails
+// included) hold no 4-byte lead and no fault, so that finding where the plain code must
+// take over stays with DecodeShort. Overlong forms and surrogates decode as the plain
+// code reads them.
+struct NarrowBlock {
+    __m256i even, odd;   // gathered values of lanes 0-7 | 16-23 and of 8-15 | 24-31
+    unsigned counts[4];  // how many of each eight lanes, in order, begin a character
+    uint32_t carry;      // trail bytes at the next block's start that belong to this one
+    unsigned back;       // with a carry: how far before the next block its character began
+};
+
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline __m256i EveryByte(int value) {
+    return _mm256_set1_epi8(static_cast<char>(value));
+}
+
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline uint32_t TopBits(__m256i bytes) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
+}
+
+// The byte constants of the hot path, opaque to the compiler: it would otherwise build
+// each one again in every block, two shuffle-port instructions apiece, the port the
+// gathering needs, rather than keep it or load it.
+struct NarrowConstants {
+    __m256i c0, bf, df, x3f, x07;
+};
+
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline NarrowConstants MakeNarrowConstants() {
+    NarrowConstants k{EveryByte(0xC0), EveryByte(0xBF), EveryByte(0xDF), EveryByte(0x3F),
+                      EveryByte(0x07)};
+    asm("" : "+x"(k.c0), "+x"(k.bf), "+x"(k.df), "+x"(k.x3f), "+x"(k.x07));
+    return k;
+}
+
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline bool DecodeNarrow(const uint8_t* p,
+                                                                         __m256i b0, uint32_t carry,
+                                                                         bool latin1,
+                                                                         const NarrowConstants& k,
+                                                                         NarrowBlock* block) {
+    __m256i b1 = Load(p + 1);
+    // As signed bytes, trail bytes lie below -64 (0xC0) and leads of 2, 3 and 4 or more
+    // bytes above -65, -33 (0xDF) and -17; a blend reads only the top bit, which `b0`
+    // adds to each test.
+    __m256i isLead = _mm256_and_si256(_mm256_cmpgt_epi8(b0, k.bf), b0);
+    __m256i from3 = _mm256_and_si256(_mm256_cmpgt_epi8(b0, k.df), b0);
+    uint32_t trail = TopBits(_mm256_cmpgt_epi8(k.c0, b0));
+    uint32_t lead = TopBits(isLead), lead3 = TopBits(from3);
+    uint64_t expected = uint64_t{lead} << 1 | carry;
+    // Whether the byte after the block, and (below) the one after that, are trail bytes.
+    uint32_t trailAhead = TopBits(_mm256_cmpgt_epi8(k.c0, b1)) >> 31;
+
+    // 8-bit shifts made of 16-bit ones, the bits crossing from the neighbour masked off.
+    // Below a lead the high byte is zero: taking 0xC0 away leaves the lead's bits alone.
+    __m256i low2 = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(b0, 6), k.c0),
+                                   _mm256_and_si256(b1, k.x3f));
+    __m256i high = _mm256_and_si256(_mm256_srli_epi16(_mm256_subs_epu8(b0, k.c0), 2), k.x07);
+    __m256i low = _mm256_blendv_epi8(b0, low2, isLead);
+    if (lead3 != 0) {  // text of 1- and 2-byte characters seldom comes here
+        uint32_t lead4 = TopBits(_mm256_cmpgt_epi8(b0, _mm256_set1_epi8(-17))) & TopBits(b0);
+        if (lead4 != 0) return false;
+        expected |= uint64_t{lead3} << 2;
+        __m256i b2 = Load(p + 2);
+        trailAhead |= TopBits(_mm256_cmpgt_epi8(k.c0, b2)) >> 31 << 1;
+        __m256i low3 = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(b1, 6), k.c0),
+                                       _mm256_and_si256(b2, k.x3f));
+        __m256i high3 =
+            _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(b0, 4), EveryByte(0xF0)),
+                            _mm256_and_si256(_mm256_srli_epi16(b1, 2), EveryByte(0x0F)));
+        low = _mm256_blendv_epi8(low, low3, from3);
+        high = _mm256_blendv_epi8(high, high3, from3);
+    }
+    if (static_cast<uint32_t>(expected) != trail) return false;
+    // A trail byte just after the block that no lead wants is the next block's business.
+    auto ahead = static_cast<uint32_t>(expected >> 32);
+    if ((ahead & ~trailAhead) != 0) return false;
+    uint32_t starts = ~trail;
+    block->carry = ahead;
+    block->back = ahead != 0 ? 1 + static_cast<unsigned>(__builtin_clz(starts)) : 0;
+    if (latin1) {
+        // Values above 0xFF, those with a high byte, become 0xBF.
+        __m256i small = _mm256_cmpeq_epi8(high, _mm256_setzero_si256());
+        low = _mm256_blendv_epi8(k.bf, low, small);
+        high = _mm256_setzero_si256();
+    }
+    unsigned s0 = starts & 0xFF, s1 = starts >> 8 & 0xFF, s2 = starts >> 16 & 0xFF;
+    unsigned s3 = starts >> 24;
+    block->even = _mm256_shuffle_epi8(_mm256_unpacklo_epi8(low, high), WordOrders(s0, s2));
+    block->odd = _mm256_shuffle_epi8(_mm256_unpackhi_epi8(low, high), WordOrders(s1, s3));
+    block->counts[0] = static_cast<unsigned>(__builtin_popcount(s0));
+    block->counts[1] = static_cast<unsigned>(__builtin_popcount(s1));
+    block->counts[2] = static_cast<unsigned>(__builtin_popcount(s2));
+    block->counts[3] = static_cast<unsigned>(__builtin_popcount(s3));
+    return true;
+}
+
+// Eight 16-bit values as units, whole, whatever follows the group's own.
+OVIX_TARGET_AVX2 void StoreEight(uint16_t* dest, __m128i units) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), units);
+}
+OVIX_TARGET_AVX2 void StoreEight(uint32_t* dest, __m128i units) {
+    Store(dest, _mm256_cvtepu16_epi32(units));
+}
+OVIX_TARGET_AVX2 void StoreEight(uint8_t* dest, __m128i units) {  // values below 0x100
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dest), _mm_packus_epi16(units, units));
+}
+
+// The eight units at `at` as they are, and put back.
+OVIX_TARGET_AVX2 __m256i LoadEight(const uint16_t* at) {
+    return _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+OVIX_TARGET_AVX2 __m256i LoadEight(const uint32_t* at) {
+    return Load(at);
+}
+OVIX_TARGET_AVX2 __m256i LoadEight(const uint8_t* at) {
+    return _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
+}
+OVIX_TARGET_AVX2 void PutBack(uint16_t* at, __m256i units) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(units));
+}
+OVIX_TARGET_AVX2 void PutBack(uint32_t* at, __m256i units) {
+    Store(at, units);
+}
+OVIX_TARGET_AVX2 void PutBack(uint8_t* at, __m256i units) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(units));
+}
+
+OVIX_TARGET_AVX2 void StoreUnits(uint16_t* dest, __m128i units, unsigned count) {
+    StoreUnits16(dest, units, count);
+}
+OVIX_TARGET_AVX2 void StoreUnits(uint32_t* dest, __m128i units, unsigned count) {
+    StoreUnits32(dest, units, count);
+}
+OVIX_TARGET_AVX2 void StoreUnits(uint8_t* dest, __m128i units, unsigned count) {
+    StoreUnits8(dest, units, count);
+}
+
+// Each group goes out whole, its eight units at the end of the ones before; what the
+// last ones write past the block's units lies within the eight after them, which are
+// read first and put back as they were. Needs room for eight units past the block's.
+template <typename Unit>
+OVIX_TARGET_AVX2 __attribute__((always_inline)) inline size_t WriteNarrow(const NarrowBlock& block,
+                                                                          Unit* dest) {
+    size_t second = block.counts[0], third = second + block.counts[1];
+    size_t fourth = third + block.counts[2], total = fourth + block.counts[3];
+    __m256i after = LoadEight(dest + total);
+    StoreEight(dest, _mm256_castsi256_si128(block.even));
+    StoreEight(dest + second, _mm256_castsi256_si128(block.odd));
+    StoreEight(dest + third, _mm256_extracti128_si256(block.even, 1));
+    StoreEight(dest + fourth, _mm256_extracti128_si256(block.odd, 1));
+    PutBack(dest + total, after);
+    return total;
+}
+
+// Blocks of 32 ASCII bytes go whole; others through the first of ThreeByteRun (when the
+// block begins with a 3-byte lead), DecodeNarrow and DecodeShort that takes them. Each
+// writes at most 32 units. A 4-byte form or a fault ends the run before it. When a block
+// that continues a character from DecodeNarrow's last is not one it takes, the run goes
+// back to that character's lead, whose unit is then written again, the same.
+#define OVIX_AVX2_DECODE(Name, Unit, kLatin1)                                                   \
+    OVIX_TARGET_AVX2 size_t Name(const uint8_t* source, size_t length, Unit* dest, size_t room, \
+                                 size_t* written) {                                             \
+        size_t i = 0, w = 0;                                                                    \
+        uint32_t carry = 0;                                                                     \
+        unsigned back = 0;                                                                      \
+        const NarrowConstants constants = MakeNarrowConstants();                                \
+        while (length - i >= kBlock && room - w >= kBlock) {                                    \
+            __m256i bytes = Load(source + i);                                                   \
+            if (carry == 0) {                                                                   \
+                if (_mm256_movemask_epi8(bytes) == 0) {                                         \
+                    WidenAscii(bytes, dest + w);                                                \
+                    i += kBlock;                                                                \
+                    w += kBlock;                                                                \
+                    continue;                                                                   \
+                }                                                                               \
+                __m256i sixteen;                                                                \
+                if (source[i] >= 0xE0 && length - i >= 2 * kBlock &&                            \
+                    ThreeByteRun(source + i, &sixteen)) {                                       \
+                    WriteSixteen(sixteen, dest + w);                                            \
+                    i += 48;                                                                    \
+                    w += 16;                                                                    \
+                    continue;                                                                   \
+                }                                                                               \
+            }                                                                                   \
+            NarrowBlock narrow;                                                                 \
+            if (length - i >= kBlock + 2 && room - w >= kBlock + 8 &&                           \
+                DecodeNarrow(source + i, bytes, carry, kLatin1, constants, &narrow)) {          \
+                w += WriteNarrow(narrow, dest + w);                                             \
+                i += kBlock;                                                                    \
+                carry = narrow.carry;                                                           \
+                back = narrow.back;                                                             \
+                continue;                                                                       \
+            }                                                                                   \
+            if (carry != 0) {                                                                   \
+                i -= back;                                                                      \
+                w -= 1;                                                                         \
+                carry = 0;                                                                      \
+                continue;                                                                       \
+            }                                                                                   \
+            ShortBlock block = DecodeShort(source + i);                                         \
+            StoreUnits(dest + w, block.low, block.lowCount);                                    \
+            StoreUnits(dest + w + block.lowCount, block.high, block.highCount);                 \
+            w += block.lowCount + block.highCount;                                              \
+            i += block.bytes;                                                                   \
+            if (block.damaged || block.bytes == 0) break;                                       \
+        }                                                                                       \
+        *written += w;                                                                          \
+        /* The last character written may end a little past the last block. */                  \
+        return i + static_cast<size_t>(__builtin_popcount(carry));                              \
+    }
+
+OVIX_AVX2_DECODE(UTF8ToLatin1, uint8_t, true)
+OVIX_AVX2_DECODE(UTF8ToUTF16, uint16_t, false)
+OVIX_AVX2_DECODE(UTF8ToUTF32, uint32_t, false)
 
 #undef OVIX_AVX2_DECODE
 

@@ -207,7 +207,18 @@ const Script kScripts[] = {
     {"sparse", {{0x20, 0x7E, 80}, {0xA0, 0x17F, 1}}},
     {"russian", {{0x410, 0x44F, 6}, {0x20, 0x2E, 1}}},
     {"arabic", {{0x600, 0x6FF, 5}, {0x20, 0x20, 1}, {0x7C0, 0x7FF, 1}}},
+    // Mostly 2-byte characters with 3-byte punctuation between them, and the ends of the
+    // 2- and 3-byte forms: 3-byte characters straddle the ends of 2-byte blocks.
+    {"punctuated",
+     {{0x400, 0x4FF, 8},
+      {0x20, 0x2E, 2},
+      {0x2010, 0x2027, 1},
+      {0x80, 0x80, 1},
+      {0xFFFF, 0xFFFF, 1}}},
     {"chinese", {{0x4E00, 0x9FFF, 6}, {0x3000, 0x303F, 1}, {0x20, 0x7E, 1}}},
+    // CJK with the last 2-byte value, the first 3-byte one and the last below 0x10000 now
+    // and then: a block of 3-byte forms must notice the one value among them that is not.
+    {"cjk edges", {{0x4E00, 0x9FFF, 20}, {0x7FF, 0x800, 1}, {0xFFFF, 0xFFFF, 1}}},
     // Mostly 4-byte characters, with 1- to 3-byte ones between them.
     {"emoji", {{0x1F300, 0x1F64F, 6}, {0x20, 0x20, 1}, {0x410, 0x44F, 1}, {0x4E00, 0x9FFF, 1}}},
     // Surrogate code points and the ends of each form among 4-byte characters.
@@ -321,7 +332,7 @@ const Damage kUTF8Damage[] = {
 // the kernels must stop where the plain code reports the error, with the same output.
 TEST(TranscodeKernels, DamagedUTF8AtEveryPosition) {
     if (FastLevels().empty()) GTEST_SKIP() << "no kernels on this processor";
-    for (const char* name : {"latin", "russian", "chinese", "emoji"}) {
+    for (const char* name : {"latin", "russian", "punctuated", "chinese", "emoji"}) {
         Bytes text = SourceOf(Op::UTF8ToUTF16, CodePoints(ScriptNamed(name), 60, 3));
         for (const Damage& damage : kUTF8Damage) {
             SCOPED_TRACE(std::string(name) + ", " + damage.what);
