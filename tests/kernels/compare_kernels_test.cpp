@@ -149,6 +149,7 @@ TEST(CompareKernels, SameBytePrefixOfAnyBytes) {
         Bytes a(shiftA + length + 1, 0xD0);
         Bytes b(shiftB + length + 1, 0xD0);
         for (size_t i = 0; i < length; ++i) a[shiftA + i] = draw();
+        a.back() = 0;
         std::copy(a.begin() + static_cast<long>(shiftA), a.end(),
                   b.begin() + static_cast<long>(shiftB));
         if (length != 0 && random() % 3 != 0) b[shiftB + random() % length] ^= 0x20;
