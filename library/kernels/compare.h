@@ -1,7 +1,7 @@
-// Comparing two strings byte for byte while both hold ASCII, at each kernel level; the
-// Scalar level is the plain loop and the reference for the others. The comparisons of
-// code points go on from where these stop, so that only their answers' speed depends on
-// the level.
+// Comparing two strings byte for byte while both hold ASCII, or while they hold the same
+// bytes of any kind, at each kernel level; the Scalar level is the plain loop and the
+// reference for the others. The comparisons of code points go on from where these stop,
+// so that only their answers' speed depends on the level.
 #ifndef OVIX_KERNELS_COMPARE_H
 #define OVIX_KERNELS_COMPARE_H
 

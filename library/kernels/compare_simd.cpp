@@ -1,5 +1,5 @@
-// Comparing ASCII byte for byte, 64 bytes at a time, for SSE2, AVX2 and AVX-512: one
-// body per kernel, stamped for each instruction set with its masks.
+// Comparing byte for byte, 64 bytes at a time, for SSE2, AVX2 and AVX-512: one body per
+// kernel, stamped for each instruction set with its masks.
 #include "library/kernels/compare.h"
 
 #if OVIX_KERNELS_X86
@@ -10,7 +10,8 @@ namespace ovix::kernels {
 namespace {
 
 // Bit i of each mask stands for byte i of the 64 read from p (and q). A comparison goes
-// on over "good" bytes: 0x01-0x7F, the same in both.
+// on over "good" bytes: 0x01-0x7F, the same in both (any byte but zero, for the prefix
+// of the same bytes).
 
 OVIX_TARGET_SSE2 __attribute__((no_sanitize_address, always_inline)) inline __m128i FoldSse2(
     __m128i v) {
