@@ -38,7 +38,7 @@ constexpr uint32_t kSameBeforeBlocks = 4;
 // cache when the run's form is checked.
 constexpr size_t kSameStep = 4096;
 
-// CharToUpper of a value a two-byte form holds (below U+0800), in one read.
+// CharToUpper of a value a two-byte form holds (below U+0800; ASCII too), in one read.
 inline CodePoint UpperOfTwoByteValue(CodePoint c) {
     return static_cast<CodePoint>(PropTwoByteUpper[static_cast<uint32_t>(c)]);
 }
@@ -120,18 +120,34 @@ int32_t Compare(const char* a, const char* b, bool limited, uint32_t maxChars, b
             }
         }
         // Pairs of two-byte forms in a row, as in the words of most alphabets, decoded as
-        // ReadWholeChar decodes them. A run of pairs written alike goes to the blocks above.
+        // ReadWholeChar decodes them, and the lone ASCII pairs between the words. A run of
+        // ASCII, or of pairs written alike, goes to the blocks above.
         if (foldCase) {
             while (sameInARow < kSameBeforeBlocks) {
-                // The second bytes are read only behind lead bytes, which are no terminator.
                 const auto a0 = static_cast<uint8_t>(pa[0]);
                 const auto b0 = static_cast<uint8_t>(pb[0]);
-                if (!TwoByteLead(a0) || !TwoByteLead(b0)) break;
-                const auto a1 = static_cast<uint8_t>(pa[1]);
-                const auto b1 = static_cast<uint8_t>(pb[1]);
-                if (!ovix::utf8::IsTrail(a1) || !ovix::utf8::IsTrail(b1)) break;
-                CodePoint ca = TwoByteValue(a0, a1);
-                CodePoint cb = TwoByteValue(b0, b1);
+                CodePoint ca;
+                CodePoint cb;
+                size_t width;
+                // The second bytes are read only behind bytes that are no terminator.
+                if (IsSingle(a0) && IsSingle(b0)) {
+                    if (a0 == 0 || b0 == 0) break;
+                    if (IsSingle(static_cast<uint8_t>(pa[1])) &&
+                        IsSingle(static_cast<uint8_t>(pb[1]))) {
+                        break;
+                    }
+                    ca = a0;
+                    cb = b0;
+                    width = 1;
+                } else {
+                    if (!TwoByteLead(a0) || !TwoByteLead(b0)) break;
+                    const auto a1 = static_cast<uint8_t>(pa[1]);
+                    const auto b1 = static_cast<uint8_t>(pb[1]);
+                    if (!ovix::utf8::IsTrail(a1) || !ovix::utf8::IsTrail(b1)) break;
+                    ca = TwoByteValue(a0, a1);
+                    cb = TwoByteValue(b0, b1);
+                    width = 2;
+                }
                 if (ca == cb) {
                     sameInARow += sameStep;
                 } else {
@@ -141,8 +157,8 @@ int32_t Compare(const char* a, const char* b, bool limited, uint32_t maxChars, b
                     if (ca != cb) return ca < cb ? -1 : 1;
                 }
                 if (limited && ++matched == maxChars) return 0;
-                pa += 2;
-                pb += 2;
+                pa += width;
+                pb += width;
             }
             bool aEnded = *pa == 0;
             bool bEnded = *pb == 0;
