@@ -64,7 +64,9 @@ size_t SameWholeChars(KernelLevel level, const uint8_t* pa, const uint8_t* pb,
     return static_cast<size_t>(whole - pa);
 }
 
-int32_t Compare(const char* a, const char* b, bool limited, uint32_t maxChars, bool foldCase) {
+// One body for each of the four, so that neither choice is tested again per character.
+template <bool limited, bool foldCase>
+int32_t Compare(const char* a, const char* b, uint32_t maxChars) {
     if (limited && maxChars == 0) return 0;
     if (a == nullptr) a = kEmpty;
     if (b == nullptr) b = kEmpty;
@@ -198,17 +200,17 @@ int32_t Compare(const char* a, const char* b, bool limited, uint32_t maxChars, b
 }  // namespace
 
 int32_t UTF8StrCmp(const char* a, const char* b) {
-    return Compare(a, b, false, 0, false);
+    return Compare<false, false>(a, b, 0);
 }
 
 int32_t UTF8StrNCmp(const char* a, const char* b, uint32_t maxChars) {
-    return Compare(a, b, true, maxChars, false);
+    return Compare<true, false>(a, b, maxChars);
 }
 
 int32_t UTF8StrICmp(const char* a, const char* b) {
-    return Compare(a, b, false, 0, true);
+    return Compare<false, true>(a, b, 0);
 }
 
 int32_t UTF8StrNICmp(const char* a, const char* b, uint32_t maxChars) {
-    return Compare(a, b, true, maxChars, true);
+    return Compare<true, true>(a, b, maxChars);
 }
