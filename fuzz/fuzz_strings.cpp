@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -73,8 +74,8 @@ void Compare(HeapText& a, HeapText& b, const Choices& c) {
 }
 
 // The block-at-a-time comparisons, search and column count give what the plain
-// character-at-a-time procedure gives, and every ASCII and search kernel the processor
-// runs gives what its plain loop gives.
+// character-at-a-time procedure gives, and every comparison and search kernel the
+// processor runs gives what its plain loop gives.
 void FastPathsAgree(HeapText& a, HeapText& b, const Choices& c) {
     using namespace ovix::kernels;
     const char* x = a.chars();
@@ -89,6 +90,31 @@ void FastPathsAgree(HeapText& a, HeapText& b, const Choices& c) {
             FUZZ_CHECK(SameAsciiPrefix(level, a.bytes(), b.bytes(), c.count, fold) == same);
         }
     }
+    // The first string against its own uppercase form, perhaps with one byte changed: runs
+    // written alike, letters folded a character at a time and a first difference anywhere.
+    HeapText grown = Terminated(std::string(x, a.size()), a.size());
+    UTF8ToUpper(grown.chars(), a.size(), grown.end() + a.size());
+    std::string upper = grown.chars();
+    if (c.flag && !upper.empty()) {
+        upper[c.searchEnd % upper.size()] = b.size() > 0 ? y[0] : '\x80';
+    }
+    HeapText twin = Terminated(upper);
+    const char* z = twin.chars();
+    for (bool fold : {false, true}) {
+        for (auto [p, q] : {std::pair{x, z}, std::pair{z, x}}) {
+            FUZZ_CHECK((fold ? UTF8StrICmp(p, q) : UTF8StrCmp(p, q)) ==
+                       plain::Compare(p, q, false, 0, fold));
+            FUZZ_CHECK((fold ? UTF8StrNICmp(p, q, c.count) : UTF8StrNCmp(p, q, c.count)) ==
+                       plain::Compare(p, q, true, c.count, fold));
+        }
+    }
+    for (auto [p, q] : {std::pair{a.bytes(), b.bytes()}, std::pair{a.bytes(), twin.bytes()}}) {
+        size_t same = SameBytePrefix(KernelLevel::Scalar, p, q, c.searchEnd);
+        for (KernelLevel level : reference::RunnableKernelLevels()) {
+            FUZZ_CHECK(SameBytePrefix(level, p, q, c.searchEnd) == same);
+        }
+    }
+
     const char* searchEnd = x + c.searchEnd % (a.size() + 2);
     FUZZ_CHECK(UTF8StrStr(y, x, searchEnd, c.flag) == plain::StrStr(y, x, searchEnd, c.flag));
     const char* columnsEnd = c.flag ? a.end() : nullptr;

@@ -15,6 +15,9 @@
 inline constexpr std::size_t propPageSize = 256;
 inline constexpr std::size_t propPageIndexSize = (ovix::utf8::kLastCodePoint + 1) / propPageSize;
 inline constexpr std::size_t propMaxNumbers = 256;
+// The uppercase forms of the values a two-byte form can hold (below U+0800), kept apart
+// from the words for the comparisons without case, which read them a character at a time.
+inline constexpr uint32_t propTwoByteValues = 0x800;
 
 // Code charts: the blocks and the stretches between them, contiguous from 0 to
 // U+10FFFF, each beginning at a multiple of 16, so that a run of 16 code points lies in

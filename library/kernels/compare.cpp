@@ -21,6 +21,12 @@ size_t SameFoldedPlain(const uint8_t* a, const uint8_t* b, size_t limit) {
     return n;
 }
 
+size_t SameBytesPlain(const uint8_t* a, const uint8_t* b, size_t limit) {
+    size_t n = 0;
+    while (n < limit && a[n] != 0 && a[n] == b[n]) ++n;
+    return n;
+}
+
 size_t AsciiRunPlain(const uint8_t* p, const uint8_t* end, size_t limit) {
     size_t n = 0;
     while (n < limit && (end == nullptr || p + n < end) && UsableByte(p[n])) ++n;
@@ -32,6 +38,7 @@ size_t AsciiRunPlain(const uint8_t* p, const uint8_t* end, size_t limit) {
 const CompareKernels KernelTables<CompareKernels>::plain = {
     .same = SamePlain,
     .sameFolded = SameFoldedPlain,
+    .sameBytes = SameBytesPlain,
     .asciiRun = AsciiRunPlain,
 };
 
@@ -39,6 +46,10 @@ size_t SameAsciiPrefix(KernelLevel level, const uint8_t* a, const uint8_t* b, si
                        bool fold) {
     const CompareKernels& kernels = KernelsFor<CompareKernels>(level);
     return fold ? kernels.sameFolded(a, b, limit) : kernels.same(a, b, limit);
+}
+
+size_t SameBytePrefix(KernelLevel level, const uint8_t* a, const uint8_t* b, size_t limit) {
+    return KernelsFor<CompareKernels>(level).sameBytes(a, b, limit);
 }
 
 size_t AsciiRun(KernelLevel level, const uint8_t* p, const uint8_t* end, size_t limit) {

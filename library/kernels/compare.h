@@ -1,7 +1,7 @@
-// Comparing two strings byte for byte while both hold ASCII, at each kernel level; the
-// Scalar level is the plain loop and the reference for the others. The comparisons of
-// code points go on from where these stop, so that only their answers' speed depends on
-// the level.
+// Comparing two strings byte for byte while both hold ASCII, or while they hold the same
+// bytes of any kind, at each kernel level; the Scalar level is the plain loop and the
+// reference for the others. The comparisons of code points go on from where these stop,
+// so that only their answers' speed depends on the level.
 #ifndef OVIX_KERNELS_COMPARE_H
 #define OVIX_KERNELS_COMPARE_H
 
@@ -19,6 +19,10 @@ namespace ovix::kernels {
 size_t SameAsciiPrefix(KernelLevel level, const uint8_t* a, const uint8_t* b, size_t limit,
                        bool fold);
 
+// The leading positions, fewer than `limit`, at which a and b hold the same byte other
+// than zero, whatever it is; read as SameAsciiPrefix reads.
+size_t SameBytePrefix(KernelLevel level, const uint8_t* a, const uint8_t* b, size_t limit);
+
 // Leading bytes of 0x01-0x7F from p, fewer than `limit` and below a non-null `end`.
 // Without an end p is zero-terminated, and the vector levels read as above.
 size_t AsciiRun(KernelLevel level, const uint8_t* p, const uint8_t* end, size_t limit);
@@ -26,6 +30,7 @@ size_t AsciiRun(KernelLevel level, const uint8_t* p, const uint8_t* end, size_t 
 struct CompareKernels {
     size_t (*same)(const uint8_t* a, const uint8_t* b, size_t limit);
     size_t (*sameFolded)(const uint8_t* a, const uint8_t* b, size_t limit);
+    size_t (*sameBytes)(const uint8_t* a, const uint8_t* b, size_t limit);
     size_t (*asciiRun)(const uint8_t* p, const uint8_t* end, size_t limit);
 };
 

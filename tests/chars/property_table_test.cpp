@@ -48,6 +48,21 @@ TEST(PropertyTable, TellingWords) {
     });
 }
 
+// The comparisons without case read the uppercase forms of two-byte values from a table
+// of their own: it must say what the words say, for every value, with the mappings that
+// leave the two-byte range (U+0250 to U+2C6F, U+0265 to U+A78D) and those into ASCII.
+TEST(PropertyTable, TwoByteUppercaseFormsAreTheWords) {
+    for (CodePoint cp = 0; cp < static_cast<CodePoint>(propTwoByteValues); ++cp) {
+        ASSERT_EQ(static_cast<CodePoint>(PropTwoByteUpper[cp]),
+                  UpperFromWord(cp, LookupProperty(cp)))
+            << std::hex << "U+" << cp;
+    }
+    EXPECT_EQ(PropTwoByteUpper[0x0250], 0x2C6Fu);
+    EXPECT_EQ(PropTwoByteUpper[0x0131], 0x0049u);
+    EXPECT_EQ(PropTwoByteUpper[0x0451], 0x0401u);
+    EXPECT_EQ(PropTwoByteUpper[0x00DF], 0x00DFu);
+}
+
 TEST(PropertyTable, TellingWordsOfUnicode10) {
     ONLY_FOR_UNICODE("10.0.0");
     ExpectWords({{0x1C90, 0x00000000}, {0x10D0, 0x00000005}, {0x9FEB, 0x00000000}});

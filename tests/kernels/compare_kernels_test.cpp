@@ -1,8 +1,9 @@
-// Every ASCII comparison kernel the processor runs against the plain Scalar level: equal
-// and differing text, bytes of every class, zero bytes and limits, at lengths around the
+// Every comparison kernel the processor runs against the plain Scalar level: equal and
+// differing text, bytes of every class, zero bytes and limits, at lengths around the
 // 64-byte block and at both edges of a page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -127,6 +128,66 @@ TEST(CompareKernels, SameAsciiPrefixStaysInsideThePage) {
                         << KernelLevelName(level) << " length " << length;
                 }
             }
+        }
+    }
+}
+
+// Any byte but zero may agree: text of other scripts, damaged or not, with now and then
+// a zero or a difference, at every length and limit and at different distances from
+// their blocks.
+TEST(CompareKernels, SameBytePrefixOfAnyBytes) {
+    std::mt19937 random(34);
+    auto draw = [&random] {
+        uint32_t pick = random() % 100;
+        if (pick < 2) return uint8_t{0};
+        if (pick < 60) return static_cast<uint8_t>(0x80 + random() % 64);  // trail bytes
+        return static_cast<uint8_t>(1 + random() % 255);
+    };
+    for (size_t length = 0; length <= 300; ++length) {
+        size_t shiftA = random() % 64;
+        size_t shiftB = random() % 64;
+        Bytes a(shiftA + length + 1, 0xD0);
+        Bytes b(shiftB + length + 1, 0xD0);
+        for (size_t i = 0; i < length; ++i) a[shiftA + i] = draw();
+        a.back() = 0;
+        std::copy(a.begin() + static_cast<long>(shiftA), a.end(),
+                  b.begin() + static_cast<long>(shiftB));
+        if (length != 0 && random() % 3 != 0) b[shiftB + random() % length] ^= 0x20;
+        const uint8_t* pa = a.data() + shiftA;
+        const uint8_t* pb = b.data() + shiftB;
+        for (size_t limit : {size_t{0}, size_t{1}, length / 2, size_t{64}, size_t{127},
+                             size_t{128}, length, SIZE_MAX}) {
+            size_t byHand = 0;
+            while (byHand < limit && pa[byHand] != 0 && pa[byHand] == pb[byHand]) ++byHand;
+            ASSERT_EQ(SameBytePrefix(KernelLevel::Scalar, pa, pb, limit), byHand);
+            for (KernelLevel level : reference::RunnableKernelLevels()) {
+                ASSERT_EQ(SameBytePrefix(level, pa, pb, limit), byHand)
+                    << KernelLevelName(level) << " length " << length << " shifts " << shiftA
+                    << " " << shiftB << " limit " << limit;
+            }
+        }
+    }
+}
+
+// Equal strings of two-byte characters that end at every place near the end of a page:
+// the blocks taken two at a time must stop at the page as the single ones do.
+TEST(CompareKernels, SameBytePrefixStaysInsideThePage) {
+    GuardedPage page;
+    ASSERT_TRUE(page.ok());
+    uint8_t* text = page.data();
+    const size_t size = page.size();
+    for (size_t length = 0; length < 300; ++length) {
+        std::memset(text, 0xD0, size);
+        uint8_t* a = text + size - 1 - length;
+        uint8_t* b = text + (length * 37) % 500;
+        for (size_t i = 0; i < length; ++i) a[i] = i % 2 ? 0xBB : 0xD0;
+        a[length] = 0;
+        std::memmove(b, a, length + 1);
+        for (KernelLevel level : reference::RunnableKernelLevels()) {
+            ASSERT_EQ(SameBytePrefix(level, a, b, SIZE_MAX), length)
+                << KernelLevelName(level) << " length " << length;
+            ASSERT_EQ(SameBytePrefix(level, b, a, SIZE_MAX), length)
+                << KernelLevelName(level) << " length " << length;
         }
     }
 }

@@ -6,8 +6,10 @@
 // the suite runs at each kernel level through OVIX_KERNEL_LEVEL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/frame/ovix.h"
@@ -149,6 +151,138 @@ TEST(FastPaths, ComparisonsHandOverAtTheFirstPairThatIsNotPlainASCII) {
         // A limit inside the run answers equal, whatever follows.
         EXPECT_EQ(UTF8StrNCmp(a.get(), b.get(), 70), 0);
         EXPECT_EQ(UTF8StrNICmp(a.get(), b.get(), 69), 0);
+    }
+}
+
+// Letters of other scripts in either case, with their partners under uppercasing: the
+// same bytes, other bytes of the same length, or another length (ı and ſ shrink, ɐ
+// grows). Caseless letters repeat in both strings, so that runs written alike grow long.
+struct Letter {
+    const char* lower;
+    const char* upper;
+};
+const Letter kLetters[] = {
+    {"\xD0\xBB", "\xD0\x9B"},      // л Л
+    {"\xD1\x8F", "\xD0\xAF"},      // я Я: the lead byte differs too
+    {"\xD1\x91", "\xD0\x81"},      // ё Ё
+    {"\xCE\xB1", "\xCE\x91"},      // α Α
+    {"\xC3\xA9", "\xC3\x89"},      // é É
+    {"\xC4\xB1", "I"},             // ı I
+    {"\xC5\xBF", "S"},             // ſ S
+    {"\xC9\x90", "\xE2\xB1\xAF"},  // ɐ Ɐ
+    {"\xC3\x9F", "\xC3\x9F"},      // ß, no single uppercase form
+    {"\xD8\xB3", "\xD8\xB3"},      // س
+    {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},  // 中
+    {"\xE3\x80\x82", "\xE3\x80\x82"},  // 。
+    {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // 😀
+    {" ", " "},
+    {"a", "A"},
+    {"\xC1\x81", "A"},  // overlong A
+    {"\xC0\x80", "\xC0\x80"},  // overlong zero, which decodes without ending the text
+};
+
+// Stretches of one kind each: letters in one case in both strings, letters whose case
+// differs at random, or a single script without case. `partner` gets the same letters.
+void OtherScripts(std::mt19937& random, size_t letters, std::string* text, std::string* partner) {
+    while (letters > 0) {
+        size_t stretch = std::min(letters, size_t{1} + random() % 300);
+        letters -= stretch;
+        uint32_t kind = random() % 3;
+        size_t only = random() % std::size(kLetters);
+        for (size_t i = 0; i < stretch; ++i) {
+            const Letter& l = kLetters[kind == 2 ? only : random() % std::size(kLetters)];
+            bool upperHere = random() % 2 != 0;
+            *text += upperHere ? l.upper : l.lower;
+            bool upperThere = kind == 0 ? upperHere : random() % 2 != 0;
+            *partner += upperThere ? l.upper : l.lower;
+        }
+    }
+}
+
+// Long texts of other scripts, some of several thousand characters, compared with
+// partners that differ in case, in one place, or in their length, at limits around the
+// characters they share: where the runs written alike are taken a block at a time, and
+// two-byte letters are folded, each answer must be the plain procedure's.
+TEST(FastPaths, ComparisonsOfOtherScriptsAgreeWithThePlainProcedure) {
+    std::mt19937 random(53);
+    for (int round = 0; round < 400; ++round) {
+        size_t letters = round % 10 == 0 ? 2000 + random() % 3000 : random() % 300;
+        std::string x;
+        std::string y;
+        OtherScripts(random, letters, &x, &y);
+        switch (random() % 4) {
+            case 0:  // one byte of either changed, perhaps to a damaged piece
+                if (!y.empty()) {
+                    y.replace(random() % y.size(), 1, kPieces[random() % std::size(kPieces)]);
+                }
+                break;
+            case 1:  // a prefix
+                y.resize(y.empty() ? 0 : random() % y.size());
+                break;
+            case 2:
+                if (!x.empty()) x[random() % x.size()] = static_cast<char>(0x80 + random() % 64);
+                break;
+            default:
+                break;
+        }
+        Placed a(x);
+        Placed b(y);
+        auto shared = static_cast<uint32_t>(UTF8StrLen(a.get()));
+        uint32_t limits[] = {0, 1, shared / 2, shared, shared + 1, 5, 64, 4096,
+                             static_cast<uint32_t>(random() % (shared + 1))};
+        for (bool fold : {false, true}) {
+            for (auto [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+                int32_t whole =
+                    fold ? UTF8StrICmp(p->get(), q->get()) : UTF8StrCmp(p->get(), q->get());
+                ASSERT_EQ(whole, plain::Compare(p->get(), q->get(), false, 0, fold))
+                    << "fold " << fold << " round " << round;
+                for (uint32_t n : limits) {
+                    int32_t limited = fold ? UTF8StrNICmp(p->get(), q->get(), n)
+                                           : UTF8StrNCmp(p->get(), q->get(), n);
+                    ASSERT_EQ(limited, plain::Compare(p->get(), q->get(), true, n, fold))
+                        << "fold " << fold << " limit " << n << " round " << round;
+                }
+            }
+        }
+    }
+}
+
+// Runs written alike that end at a pair only the plain code may judge, after the
+// number of alike pairs that sends a run to the blocks and far beyond a block.
+TEST(FastPaths, AlikeRunsHandOverAtTheFirstOtherPair) {
+    struct Case {
+        const char* end;
+        const char* otherEnd;
+        int32_t folded;
+    };
+    const Case cases[] = {
+        {"\xD0\xBB", "\xD0\x9B", 0},       // л Л
+        {"\xD0\xBB", "\xD0\xBC", -1},      // л м
+        {"\xC4\xB1x", "Ix", 0},             // ı I
+        {"\xE2\x84\xAA", "k", 1},           // the Kelvin sign stays itself, above K
+        {"\xC3", "\xC3", 1},                // a lone lead byte
+        {"\xED\xA0\x80", "\xED\xA0\x80", 0},  // a surrogate: no block takes it, the decoder does
+        {"", "\xD0\xBB", 1},                // a proper prefix
+        {"\xF8", "\xF8", 1},
+    };
+    for (size_t run : {size_t{3}, size_t{4}, size_t{5}, size_t{40}, size_t{2100}}) {
+        for (const char* letter : {"\xD0\xB4", "\xE4\xB8\xAD"}) {  // д, 中
+            std::string alike;
+            for (size_t i = 0; i < run; ++i) alike += letter;
+            for (const Case& c : cases) {
+                Placed a(alike + c.end);
+                Placed b(alike + c.otherEnd);
+                EXPECT_EQ(UTF8StrICmp(a.get(), b.get()), c.folded) << run << " " << c.otherEnd;
+                EXPECT_EQ(UTF8StrICmp(a.get(), b.get()),
+                          plain::Compare(a.get(), b.get(), false, 0, true));
+                EXPECT_EQ(UTF8StrCmp(a.get(), b.get()),
+                          plain::Compare(a.get(), b.get(), false, 0, false));
+                auto limit = static_cast<uint32_t>(run);
+                EXPECT_EQ(UTF8StrNICmp(a.get(), b.get(), limit), 0) << run;
+                EXPECT_EQ(UTF8StrNICmp(a.get(), b.get(), limit + 1),
+                          plain::Compare(a.get(), b.get(), true, limit + 1, true));
+            }
+        }
     }
 }
 
