@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "library/codec/utf8_bytes.h"
+#include "library/kernels/compare.h"
 
 namespace ovix::kernels {
 
@@ -270,12 +271,39 @@ const Unit* EncodeBlock(size_t (*block)(const Unit*, size_t, uint8_t*, size_t, s
 
 }  // namespace
 
+namespace {
+
+// With a hook, which sees each character beyond ASCII on its own and in order, the text is
+// the ASCII runs between those characters. In Western text the runs are a few dozen
+// bytes: a word of them is looked at in place, and only a longer run goes to the run
+// kernel, so that neither short runs pay for a call nor long ones for bytes one by one.
+int32_t Latin1ToUTF8Mapped(KernelLevel level, const uint8_t* source, uint32_t sourceLength,
+                           UTF8Output& out, CharacterMap map) {
+    constexpr size_t kWord = 8;
+    const uint8_t* end = source + sourceLength;
+    for (const uint8_t* p = source; p < end;) {
+        const size_t room = Smaller(end - p, out.Room());
+        size_t run = AsciiPrefix(p, room < kWord ? room : kWord);
+        if (run == kWord) run += AsciiRun(level, p + kWord, end, room - kWord);
+        if (run > 0) {
+            out.CopyAscii(p, run);
+            p += run;
+            if (p == end) break;
+        }
+        uint32_t value = *p++;
+        if (value >= 0x80) value = map.call(map.hook, value);
+        out.Put(value);
+    }
+    return out.Result();
+}
+
+}  // namespace
+
 int32_t Latin1ToUTF8At(KernelLevel level, const uint8_t* source, uint32_t sourceLength, char* dest,
                        uint32_t destSize, CharacterMap map) {
-    const TranscodeKernels& blocks = KernelsFor<TranscodeKernels>(level);
-    // The hook sees each character on its own, in order: with one, only ASCII in blocks.
-    auto block = map.call ? blocks.asciiBytes : blocks.latin1ToUTF8;
     UTF8Output out(dest, destSize);
+    if (map.call) return Latin1ToUTF8Mapped(level, source, sourceLength, out, map);
+    auto block = KernelsFor<TranscodeKernels>(level).latin1ToUTF8;
     const uint8_t* end = source + sourceLength;
     Pacing pacing(source);
     for (const uint8_t* p = source; p < end;) {
@@ -291,9 +319,7 @@ int32_t Latin1ToUTF8At(KernelLevel level, const uint8_t* source, uint32_t source
                     continue;
                 }
             }
-            uint32_t value = *p++;
-            if (value >= 0x80 && map.call) value = map.call(map.hook, value);
-            out.Put(value);
+            out.Put(*p++);
         } while (p < plainEnd);
     }
     return out.Result();

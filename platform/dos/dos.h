@@ -88,6 +88,11 @@ BPTR OpenTemporary(void);
  * host only a plain file is removed: a device, a FIFO, a link or a directory gives
  * ERROR_OBJECT_WRONG_TYPE and stays. */
 int32_t DeleteFile(const char* path);
+/* Has the host begin to write `length` bytes of the file from `position` to its disk and
+ * returns without waiting for it, so that a long output does not gather in memory to be
+ * written all at once when the file is closed. DOSTRUE, or DOSFALSE with the reason in
+ * IoErr (a pipe or a device has nothing to write back). */
+int32_t StartWriteBack(BPTR file, int64_t position, int64_t length);
 /* For tests of the paths a failed read takes: once `bytes` more bytes have been read
  * through Read, from any file, every later Read fails (-1, IoErr ERROR_SEEK_ERROR, as
  * for a read the disk failed), the one that crosses the count after taking the bytes

@@ -357,6 +357,20 @@ extern "C" int32_t Write(BPTR file, const void* buffer, int32_t length) {
     return length;
 }
 
+extern "C" int32_t StartWriteBack(BPTR file, int64_t position, int64_t length) {
+    int fd = dos::DescriptorOf(file);
+    if (fd < 0) return DOSFALSE;
+    if (position < 0 || length < 0) {
+        SetIoErr(ERROR_BAD_NUMBER);
+        return DOSFALSE;
+    }
+    if (sync_file_range(fd, position, length, SYNC_FILE_RANGE_WRITE) != 0) {
+        dos::SetIoErrFromErrno(dos::Access::kWrite);
+        return DOSFALSE;
+    }
+    return DOSTRUE;
+}
+
 extern "C" BPTR Input(void) {
     return &standardInput;
 }

@@ -5,6 +5,7 @@
 // outputs that run out anywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -448,6 +449,51 @@ TEST(TranscodeKernels, HookCallsAtEveryLevel) {
             for (uint32_t size : {0u, 1u, units / 2, units, AmpleRoom(op, units)}) {
                 ASSERT_TRUE(SameAtEveryLevel(op, placed.at(), units, size, true));
             }
+        }
+    }
+}
+
+// With a hook the ASCII runs between the characters it maps are measured and copied apart
+// from them, at every level the same way: held here to the textbook loop, a byte at a
+// time, over runs of every length around the word and the run kernel's blocks, with zero
+// bytes among them and outputs that run out anywhere.
+TEST(TranscodeKernels, MappedLatin1MatchesTheTextbookLoop) {
+    std::mt19937 random(41);
+    Bytes source;
+    for (size_t run = 0; run < 140; ++run) {
+        for (size_t i = 0; i < run; ++i)
+            source.push_back(random() % 23 == 0 ? 0x00 : static_cast<uint8_t>(0x20 + random() % 95));
+        source.push_back(static_cast<uint8_t>(0x80 + run % 128));  // every one of them
+    }
+    const auto units = static_cast<uint32_t>(source.size());
+    for (uint32_t size : {0u, 1u, 7u, 8u, 9u, 63u, 64u, 65u, units / 3, units, 2 * units}) {
+        SCOPED_TRACE("output size " + std::to_string(size));
+        // The textbook loop: every byte of 0x80 and above through the hook, every byte that
+        // finds the output full dropped.
+        LoggingHook hook;
+        Bytes written;
+        bool dropped = false;
+        for (uint8_t byte : source) {
+            const uint32_t value = byte < 0x80 ? byte : LoggingHook::Call(&hook, byte);
+            Bytes encoded;
+            AppendUTF8(encoded, value);
+            for (uint8_t out : encoded) {
+                if (written.size() < size) {
+                    written.push_back(out);
+                } else {
+                    dropped = true;
+                }
+            }
+        }
+        Outcome expected{dropped ? -1 : static_cast<int32_t>(written.size()), kLeftAlone,
+                         Bytes(size + kGuardBytes, kUntouched), hook.calls};
+        std::copy(written.begin(), written.end(), expected.dest.begin());
+        for (KernelLevel level : reference::RunnableKernelLevels()) {
+            const Outcome outcome =
+                Convert(Op::Latin1ToUTF8, level, source.data(), units, size, true);
+            ASSERT_EQ(outcome, expected) << KernelLevelName(level) << "\n got:      "
+                                         << Describe(outcome) << "\n expected: "
+                                         << Describe(expected);
         }
     }
 }

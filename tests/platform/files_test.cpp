@@ -370,6 +370,33 @@ TEST_F(Files, ChangeFilePositionMovesByEveryOriginAndRefusesAPipe) {
     close(ends[1]);
 }
 
+TEST_F(Files, StartWriteBackTakesAFileAndRefusesAPipeAndBadArguments) {
+    const std::string path = folder_ / "written.txt";
+    BPTR out = Open(path.c_str(), MODE_NEWFILE);
+    ASSERT_NE(out, nullptr);
+    const std::string text(10000, 'w');
+    ASSERT_EQ(Write(out, text.data(), static_cast<int32_t>(text.size())), 10000);
+    EXPECT_EQ(StartWriteBack(out, 0, 10000), DOSTRUE);
+    EXPECT_EQ(StartWriteBack(out, 4096, 0), DOSTRUE) << "0 bytes: to the end of the file";
+    EXPECT_EQ(StartWriteBack(out, -1, 10), DOSFALSE);
+    EXPECT_EQ(IoErr(), ERROR_BAD_NUMBER);
+    EXPECT_EQ(Close(out), DOSTRUE);
+    EXPECT_EQ(ReadWholeFile(path), text) << "the bytes are as written";
+    EXPECT_EQ(StartWriteBack(nullptr, 0, 10), DOSFALSE);
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    SetIoErr(0);
+    EXPECT_EQ(StartWriteBack(StandardOutput(), 0, 10), DOSFALSE) << "a pipe has no disk";
+    EXPECT_NE(IoErr(), 0);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(ends[0]);
+    close(ends[1]);
+}
+
 TEST_F(Files, ATemporaryFileHoldsItsBytesAndLeavesNoName) {
     const std::string place = folder_ / "dir";
     setenv("TMPDIR", place.c_str(), 1);

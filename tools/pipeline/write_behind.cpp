@@ -17,6 +17,8 @@ void WriteBatch(BPTR file, const void* data, uint32_t size, WriteBehindResult* r
 }
 
 void WriteBatches(WriteBehind* writer) {
+    // Where the next batch lands in the file.
+    int64_t position = 0;
     std::unique_lock<std::mutex> held(writer->lock);
     for (;;) {
         writer->changed.wait(held, [writer] { return writer->batch != nullptr || writer->stopping; });
@@ -26,6 +28,16 @@ void WriteBatches(WriteBehind* writer) {
         held.unlock();
         WriteBehindResult result;
         WriteBatch(writer->file, data, size, &result);
+        // The disk takes the batch while the program goes on: a file system that would
+        // otherwise write the whole output when the file is closed (ext4 does after the
+        // file was emptied) makes the run wait for it at the end. Nothing is lost where
+        // the host cannot: a pipe has no disk.
+        if (!result.failed) {
+            const int32_t error = IoErr();
+            StartWriteBack(writer->file, position, size);
+            SetIoErr(error);
+            position += size;
+        }
         held.lock();
         if (result.failed && !writer->result.failed) writer->result = result;
         writer->batch = nullptr;
