@@ -39,6 +39,33 @@ bool SetUpStart(const StartConditions& conditions) {
 
 }  // namespace
 
+StartVectors MakeStartVectors(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::vector<std::pair<std::string, std::string>>& environment) {
+    StartVectors vectors;
+    vectors.strings.push_back(program);
+    vectors.strings.insert(vectors.strings.end(), arguments.begin(), arguments.end());
+    const size_t argumentCount = vectors.strings.size();
+    auto changed = [&environment](const std::string& entry) {
+        return std::any_of(environment.begin(), environment.end(), [&entry](const auto& change) {
+            return entry.compare(0, change.first.size() + 1, change.first + "=") == 0;
+        });
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!changed(*entry)) vectors.strings.emplace_back(*entry);
+    }
+    for (const auto& [name, value] : environment) {
+        if (!value.empty()) vectors.strings.push_back(name + "=" + value);
+    }
+    // The strings no longer move: the pointers are taken now.
+    for (size_t i = 0; i < vectors.strings.size(); ++i) {
+        auto& into = i < argumentCount ? vectors.arguments : vectors.environment;
+        into.push_back(vectors.strings[i].data());
+    }
+    vectors.arguments.push_back(nullptr);
+    vectors.environment.push_back(nullptr);
+    return vectors;
+}
+
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::vector<std::pair<std::string, std::string>>& environment,
                       unsigned deadlineSeconds) {
@@ -50,6 +77,7 @@ ProgramRun RunProgramUnder(const StartConditions& conditions, const std::string&
                            const std::vector<std::pair<std::string, std::string>>& environment,
                            unsigned deadlineSeconds) {
     ProgramRun run;
+    StartVectors start = MakeStartVectors(program, arguments, environment);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return run;
     pid_t child = fork();
@@ -63,23 +91,11 @@ ProgramRun RunProgramUnder(const StartConditions& conditions, const std::string&
         dup2(pipeEnds[1], STDERR_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        for (const auto& [name, value] : environment) {
-            if (value.empty()) {
-                unsetenv(name.c_str());
-            } else {
-                setenv(name.c_str(), value.c_str(), 1);
-            }
-        }
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         if (!SetUpStart(conditions)) _exit(kStartConditionsUnavailable);
         // The timer outlives exec, and its signal, at its default, ends the program.
         signal(SIGALRM, SIG_DFL);
         alarm(deadlineSeconds);
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), start.arguments.data(), start.environment.data());
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -99,6 +115,7 @@ SeparateStreamsRun RunProgramWithStreams(const std::string& program,
                                          const std::string& input, size_t outputLimit,
                                          unsigned deadlineSeconds) {
     SeparateStreamsRun run;
+    StartVectors start = MakeStartVectors(program, arguments, {});
     int in[2], out[2], err[2];
     if (pipe(in) != 0) return run;
     if (pipe(out) != 0 || pipe(err) != 0) return run;
@@ -109,16 +126,11 @@ SeparateStreamsRun RunProgramWithStreams(const std::string& program,
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         for (int end : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(end);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         // The test itself may ignore SIGPIPE; the program starts with it at its default.
         signal(SIGPIPE, SIG_DFL);
         signal(SIGALRM, SIG_DFL);
         alarm(deadlineSeconds);
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), start.arguments.data(), start.environment.data());
         _exit(127);
     }
     close(in[0]);

@@ -24,6 +24,19 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       unsigned deadlineSeconds = kRunDeadlineSeconds);
 
 // How a program starts, beyond its arguments and environment.
+// What execve needs to start a program, made before fork: a test may have threads (a
+// FIFO's writer, a program's own), and a forked child that allocates can wait forever on
+// a lock that one of them held at the fork.
+struct StartVectors {
+    std::vector<std::string> strings;  // owns what the pointers point at
+    std::vector<char*> arguments;      // the program, its arguments, a null
+    std::vector<char*> environment;    // the test's environment with the changes, a null
+};
+
+// An empty value removes the variable.
+StartVectors MakeStartVectors(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::vector<std::pair<std::string, std::string>>& environment);
+
 struct StartConditions {
     // A Ctrl-C that arrived before the program could look at it: the child starts with
     // the interrupt pending, held back until the program takes it.

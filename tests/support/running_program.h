@@ -15,11 +15,17 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/run_program.h"
+
 // A run of the program that the test can signal and change the files of while it runs.
 class RunningProgram {
 public:
     RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::vector<std::pair<std::string, std::string>>& environment) {
+        // OVIX_LIBS unset: the program finds the library of its own build.
+        std::vector<std::pair<std::string, std::string>> changes = environment;
+        changes.emplace_back("OVIX_LIBS", "");
+        StartVectors start = MakeStartVectors(program, arguments, changes);
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) return;
         pid_ = fork();
@@ -28,14 +34,7 @@ public:
             dup2(pipeEnds[1], STDERR_FILENO);
             close(pipeEnds[0]);
             close(pipeEnds[1]);
-            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-            setenv("OVIX_LIBS", "", 1);
-            unsetenv("OVIX_LIBS");
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
+            execve(program.c_str(), start.arguments.data(), start.environment.data());
             _exit(127);
         }
         close(pipeEnds[1]);
