@@ -230,7 +230,13 @@ bool CloseDestination(DestinationWriter* writer) {
         PrintFault(writer->openFault, nullptr);
         return false;
     }
-    if (writer->area == nullptr && writer->mode != DestinationMode::kUTF8) {
+    const bool noArea = writer->area == nullptr && writer->mode != DestinationMode::kUTF8;
+    // The chunks converted before a failure stay written.
+    if (!noArea && writer->mode != DestinationMode::kUTF8 && !writer->progress.writeFailed) {
+        Flush(writer);
+    }
+    TakeResult(writer, StopWriteBehind(&writer->behind));
+    if (noArea) {
         if (writer->mode == DestinationMode::kUTF16) {
             Printf("Unable to allocate buffer for transcoding UTF-8 to UTF-16! Terminating.\n");
         } else {
@@ -238,13 +244,8 @@ bool CloseDestination(DestinationWriter* writer) {
                    SingleByteName(settings.outputIsoPart));
         }
     } else {
-        // The chunks converted before a failure stay written.
-        if (writer->mode != DestinationMode::kUTF8 && !writer->progress.writeFailed) Flush(writer);
-        TakeResult(writer, StopWriteBehind(&writer->behind));
         TellHowItWent(*writer);
     }
-    // Nothing is in the writer's hands without a work area, but its thread runs.
-    StopWriteBehind(&writer->behind);
     FreeVec(writer->area);
     writer->area = nullptr;
     const WritingProgress& progress = writer->progress;
