@@ -48,6 +48,11 @@ const uint8_t* FindPlain(const uint8_t* p, const uint8_t* end, const SearchFilte
     return end;
 }
 
+const uint8_t* FindAsciiBytePlain(const uint8_t* p, uint8_t a, uint8_t b) {
+    while (*p != a && *p != b && *p != 0 && *p < 0x80) ++p;
+    return p;
+}
+
 }  // namespace
 
 bool FilterPasses(const SearchFilter& filter, const uint8_t* p) {
@@ -59,12 +64,17 @@ bool FilterPasses(const SearchFilter& filter, const uint8_t* p) {
 
 const SearchKernels KernelTables<SearchKernels>::plain = {
     .findCandidate = FindPlain,
+    .findAsciiByte = FindAsciiBytePlain,
 };
 
 const uint8_t* FindCandidate(KernelLevel level, const uint8_t* p, const uint8_t* end,
                              const SearchFilter& filter) {
     if (end <= p) return end;
     return KernelsFor<SearchKernels>(level).findCandidate(p, end, filter);
+}
+
+const uint8_t* FindAsciiByte(KernelLevel level, const uint8_t* p, uint8_t a, uint8_t b) {
+    return KernelsFor<SearchKernels>(level).findAsciiByte(p, a, b);
 }
 
 }  // namespace ovix::kernels

@@ -53,9 +53,16 @@ bool FilterPasses(const SearchFilter& filter, const uint8_t* p);
 const uint8_t* FindCandidate(KernelLevel level, const uint8_t* p, const uint8_t* end,
                              const SearchFilter& filter);
 
+// The first byte from p that is `a` or `b`, a zero or a byte above ASCII: where a search
+// over ASCII text may go on, for the wildcard matcher's search after * or #?, which
+// reads nothing but ASCII. The text at p is zero-terminated; the vector levels read
+// blocks of at most 64 bytes, never past the page that holds its terminator.
+const uint8_t* FindAsciiByte(KernelLevel level, const uint8_t* p, uint8_t a, uint8_t b);
+
 struct SearchKernels {
     const uint8_t* (*findCandidate)(const uint8_t* p, const uint8_t* end,
                                     const SearchFilter& filter);
+    const uint8_t* (*findAsciiByte)(const uint8_t* p, uint8_t a, uint8_t b);
 };
 
 template <>

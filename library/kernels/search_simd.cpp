@@ -240,18 +240,81 @@ OVIX_FIND_CANDIDATE(FindAvx512, OVIX_TARGET_AVX512, __m512i, Set1Avx512, EqAvx51
 
 #undef OVIX_FIND_CANDIDATE
 
+// The wildcard matcher searches short texts, file names mostly: one block of 16, 32 or
+// 64 bytes from the start answers for most, so no block is aligned first. Where a block
+// would reach into the next page, the bytes up to the page's end go one at a time.
+constexpr uintptr_t kPageSize = 4096;
+
+inline size_t PageRoom(const uint8_t* p) {
+    return kPageSize - (reinterpret_cast<uintptr_t>(p) & (kPageSize - 1));
+}
+
+inline bool EndsAsciiSearch(uint8_t byte, uint8_t a, uint8_t b) {
+    return byte == a || byte == b || byte == 0 || byte >= 0x80;
+}
+
+#define OVIX_FIND_ASCII_BYTE(Name, Target, kBlock, Stops)                                   \
+    Target __attribute__((no_sanitize_address)) const uint8_t* Name(const uint8_t* p,      \
+                                                                    uint8_t a, uint8_t b) { \
+        for (;;) {                                                                          \
+            size_t room = PageRoom(p);                                                      \
+            if (room < kBlock) {                                                            \
+                for (const uint8_t* pageEnd = p + room; p < pageEnd; ++p) {                 \
+                    if (EndsAsciiSearch(*p, a, b)) return p;                                \
+                }                                                                           \
+                continue;                                                                   \
+            }                                                                               \
+            uint64_t stops = Stops(p, a, b);                                                \
+            if (stops != 0) return p + __builtin_ctzll(stops);                              \
+            p += kBlock;                                                                    \
+        }                                                                                   \
+    }
+
+// The block's bytes that end the search, bit i for byte i: the top bit of a byte above
+// ASCII is its own mark.
+OVIX_TARGET_SSE2 __attribute__((no_sanitize_address, always_inline)) inline uint64_t
+AsciiStopsSse2(const uint8_t* p, uint8_t a, uint8_t b) {
+    __m128i v = LoadSse2(p);
+    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(v, Set1Sse2(a)), _mm_cmpeq_epi8(v, Set1Sse2(b)));
+    hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), v));
+    return BitsSse2(hits);
+}
+OVIX_TARGET_AVX2 __attribute__((no_sanitize_address, always_inline)) inline uint64_t
+AsciiStopsAvx2(const uint8_t* p, uint8_t a, uint8_t b) {
+    __m256i v = LoadAvx2(p);
+    __m256i hits =
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, Set1Avx2(a)), _mm256_cmpeq_epi8(v, Set1Avx2(b)));
+    hits = _mm256_or_si256(hits, _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()), v));
+    return BitsAvx2(hits);
+}
+OVIX_TARGET_AVX512 __attribute__((no_sanitize_address, always_inline)) inline uint64_t
+AsciiStopsAvx512(const uint8_t* p, uint8_t a, uint8_t b) {
+    __m512i v = _mm512_loadu_si512(p);
+    return _mm512_cmpeq_epi8_mask(v, Set1Avx512(a)) | _mm512_cmpeq_epi8_mask(v, Set1Avx512(b)) |
+           _mm512_testn_epi8_mask(v, v) | _mm512_movepi8_mask(v);
+}
+
+OVIX_FIND_ASCII_BYTE(FindAsciiByteSse2, OVIX_TARGET_SSE2, 16, AsciiStopsSse2)
+OVIX_FIND_ASCII_BYTE(FindAsciiByteAvx2, OVIX_TARGET_AVX2, 32, AsciiStopsAvx2)
+OVIX_FIND_ASCII_BYTE(FindAsciiByteAvx512, OVIX_TARGET_AVX512, 64, AsciiStopsAvx512)
+
+#undef OVIX_FIND_ASCII_BYTE
+
 }  // namespace
 
 const SearchKernels KernelTables<SearchKernels>::sse2 = {
     .findCandidate = FindSse2,
+    .findAsciiByte = FindAsciiByteSse2,
 };
 
 const SearchKernels KernelTables<SearchKernels>::avx2 = {
     .findCandidate = FindAvx2,
+    .findAsciiByte = FindAsciiByteAvx2,
 };
 
 const SearchKernels KernelTables<SearchKernels>::avx512 = {
     .findCandidate = FindAvx512,
+    .findAsciiByte = FindAsciiByteAvx512,
 };
 
 }  // namespace ovix::kernels

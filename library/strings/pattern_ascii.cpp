@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "library/kernels/compare.h"
+#include "library/kernels/level.h"
+#include "library/kernels/search.h"
 
 namespace {
 
@@ -238,14 +240,22 @@ private:
     // which no string byte equals.
     int wanted = *pattern_ == '\\' ? (pattern_[1] == 0 ? -1 : Lower(pattern_[1]))
                                    : Lower(*pattern_);
+    // The bytes that fold to the first character: zero when nothing does, as zero ends
+    // the search anyway.
+    Byte first = wanted < 0 ? 0 : static_cast<Byte>(wanted);
+    Byte other = first;
+    if (fold_ == kFolded.data() && first >= 'a' && first <= 'z') other = first - ('a' - 'A');
+    const auto find = ovix::kernels::KernelsFor<ovix::kernels::SearchKernels>(
+                          ovix::kernels::ActiveKernelLevel())
+                          .findAsciiByte;
     for (const Byte* start = string_;; ++start) {
+        start = find(start, first, other);
         Byte b = *start;
         if (IsOutside(b)) {
             outside_ = true;
             return false;
         }
         if (b == 0) break;
-        if (Lower(b) != wanted) continue;
         const Byte* after;
         switch (SearchedRunAt(start, end, &after)) {
             case Found::kMatched:
@@ -574,6 +584,13 @@ private:
         case '?':
             ++string_;
             ++pattern_;
+            // The ? that follow take a character each as their own steps would, while the
+            // string lasts and stays ASCII. A byte outside ASCII after the last of them
+            // gives up in AfterElement, as it would have in that ?'s own step.
+            while (*pattern_ == '?' && *string_ != 0 && !IsOutside(*string_)) {
+                ++string_;
+                ++pattern_;
+            }
             return true;
         case '[':
             ++bracketDepth_;
@@ -635,20 +652,32 @@ private:
     return {true, const_cast<char*>(reinterpret_cast<const char*>(string_))};
 }
 
-// Most patterns begin with a literal run, and most strings that a pattern is tried on
-// differ from it in their first character. Then the first element decides the match:
-// its run is compared outside groups and negations (MatchPlainRunOutsideGroups), and the
-// first pair already fails it, whatever the pattern holds after that pair.
-bool FirstRunDiffers(const Byte* string, const Byte* pattern, bool nocase) {
-    Byte first = *pattern;
-    if (kRunBytes[first] != kRunChar || first == ',') return false;
+// Most patterns begin with a literal run or a range, and most strings that a pattern is
+// tried on fail it at their first character. Then the first element decides the match,
+// whatever the pattern holds after it: a run is compared outside groups and negations
+// (MatchPlainRunOutsideGroups), and its first pair already fails it; a range such as
+// [a-m] that the first character lies outside fails it too (MatchRange), and the
+// matcher by characters, which may take over at a byte after it, answers the same.
+bool FirstElementFails(const Byte* string, const Byte* pattern, bool nocase) {
     Byte s = *string;
     if (s == 0 || IsOutside(s)) return false;
     const Byte* fold = nocase ? kFolded.data() : kUnfolded.data();
+    Byte first = *pattern;
+    if (first == '[') {
+        Byte low = pattern[1];
+        if (low == 0 || IsOutside(low) || kTokens[low] || pattern[2] != '-') return false;
+        Byte high = pattern[3];
+        if (high == 0 || IsOutside(high)) return false;
+        Byte foldedLow = fold[low];
+        Byte foldedHigh = fold[high];
+        if (foldedLow > foldedHigh) std::swap(foldedLow, foldedHigh);
+        return fold[s] < foldedLow || fold[s] > foldedHigh;
+    }
+    if (kRunBytes[first] != kRunChar || first == ',') return false;
     return fold[s] != fold[first];
 }
 
-// The whole pass, out of line so that the common answer of FirstRunDiffers comes
+// The whole pass, out of line so that the common answer of FirstElementFails comes
 // without its set-up; the matcher is a local here, so that its state can stay in
 // registers.
 [[gnu::noinline]] ovix::strings::AsciiPatternAnswer Pass(const char* string, const char* pattern,
@@ -662,7 +691,7 @@ bool FirstRunDiffers(const Byte* string, const Byte* pattern, bool nocase) {
 namespace ovix::strings {
 
 AsciiPatternAnswer MatchAsciiPattern(const char* string, const char* pattern, bool nocase) {
-    if (FirstRunDiffers(reinterpret_cast<const Byte*>(string),
+    if (FirstElementFails(reinterpret_cast<const Byte*>(string),
                         reinterpret_cast<const Byte*>(pattern), nocase)) {
         return {true, nullptr};
     }

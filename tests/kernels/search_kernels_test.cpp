@@ -187,4 +187,48 @@ TEST(SearchKernels, StaysInsideThePage) {
     }
 }
 
+// The finder for the wildcard matcher's search: ASCII runs of every length up to past
+// two 64-byte blocks, ended by each kind of byte that stops it, each run placed against
+// the end of a page and at each start in a block's range of that end. The answer is the
+// first stopping byte, found one byte at a time here.
+TEST(SearchKernels, EveryLevelFindsTheFirstAsciiStop) {
+    GuardedPage page;
+    ASSERT_TRUE(page.ok());
+    struct Wanted {
+        uint8_t a;
+        uint8_t b;
+    };
+    const Wanted wanted[] = {{'.', '.'}, {'t', 'T'}, {0, 0}};
+    const uint8_t stops[] = {'.', 't', 'T', 0x80, 0xC3, 0xFF, 0};
+    for (const Wanted& w : wanted) {
+        for (uint8_t stop : stops) {
+            for (size_t length = 0; length < 140; ++length) {
+                for (size_t slack = 0; slack < 70; slack += 1 + slack / 8) {
+                    // 'q' between the stops: no candidate, so blocks are read to the end.
+                    Bytes text(length, 'q');
+                    text.push_back(stop);
+                    text.push_back(0);
+                    uint8_t* p = page.data() + page.size() - text.size() - slack;
+                    std::memcpy(p, text.data(), text.size());
+                    const uint8_t* expected = p;
+                    while (*expected != w.a && *expected != w.b && *expected != 0 &&
+                           *expected < 0x80) {
+                        ++expected;
+                    }
+                    ASSERT_EQ(expected - p, static_cast<ptrdiff_t>(
+                                                stop >= 0x80 || stop == 0 || stop == w.a ||
+                                                        stop == w.b
+                                                    ? length
+                                                    : length + 1));
+                    for (KernelLevel level : reference::RunnableKernelLevels()) {
+                        ASSERT_EQ(FindAsciiByte(level, p, w.a, w.b), expected)
+                            << KernelLevelName(level) << " length " << length << " slack "
+                            << slack << " stop " << int{stop};
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

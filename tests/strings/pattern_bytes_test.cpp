@@ -162,6 +162,12 @@ const char* const kPatterns[] = {
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
     "x#",
     "?*?",
+    "a??c",
+    "(?" "?|ab)",  // split: ??) would read as a trigraph
+    "~(??" "?)",
+    "#(?" "?)x",
+    "[b-a]*",
+    "[\\-a]x",
     "ak",
     "xi*",
     "#xs",
@@ -179,6 +185,13 @@ const char* const kPatterns[] = {
     "\xC0\xAA",
     "(a|\xC3)b",
     "ab\xF8",
+    // A run of ? taken at once, and a leading range that fails the first character, must
+    // still hand over at the byte a step by step pass would have read.
+    "??\xC3\xA9",
+    "?\x80?",
+    "a??c\xC3",
+    "[a-c\xC3\xA9]",
+    "[a-c]\xC3\xA9",
 };
 
 const char* const kStrings[] = {
@@ -305,7 +318,7 @@ std::string RandomText(std::mt19937& random, const std::vector<std::string>& pie
 
 TEST(PatternBytes, RandomPatternsAnswerAsByCharacters) {
     const std::vector<std::string> patternPieces = {
-        "a", "b", "c", "A", "x", "k", "I", "s", "ab", "report", ".txt", "-", ",", "%", "*", "?", "#", "#?",
+        "a", "b", "c", "A", "x", "k", "I", "s", "ab", "report", ".txt", "-", ",", "%", "*", "?", "??", "#", "#?",
         "(", ")", "|", "~", "!", "[", "]", "[a-c]", "[ab]", "\\", "\\*", "\\a",
         "abcdefghijklmnopqrstuvwxyz", "\xC4\xB1", "\xE2\x84\xAA", "\xC3", "\x80",
         std::string("\0", 1)};
