@@ -20,7 +20,8 @@ namespace {
 
 using namespace ovix::kernels;
 
-const CasePropertyTable kTable = {PropPageIndex, PropPages, PropWords};
+const CasePropertyTable kTable = {PropPageIndex, PropPages, PropWords,
+                                                      PropTwoByteUpper, PropTwoByteLower};
 
 struct Outcome {
     std::vector<uint8_t> bytes;

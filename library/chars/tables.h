@@ -33,6 +33,7 @@ extern const uint8_t PropPageIndex[propPageIndexSize];
 extern const uint8_t PropPages[propPageCount][propPageSize];
 extern const uint32_t PropWords[propWordCount];
 extern const uint32_t PropTwoByteUpper[propTwoByteValues];
+extern const uint32_t PropTwoByteLower[propTwoByteValues];
 
 extern const CodeChartRecord CodeCharts[OVIX_CODE_CHART_COUNT];
 extern const uint8_t CodeChartPageIndex[codeChartPageIndexSize];

@@ -68,6 +68,10 @@ inline uint32_t Partner(const CasePropertyTable& table, CaseTarget target, uint3
                                                              : LowerFromWord(value, word));
 }
 
+// ASCII taken here, a byte at a time, before the block function is asked: text of other
+// scripts has short runs of it between words, too short to pay for the call.
+constexpr size_t kInlineAscii = 16;
+
 }  // namespace
 
 void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarget target,
@@ -75,6 +79,9 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
     const CaseMapKernels& kernels = KernelsFor<CaseMapKernels>(level);
     auto asciiRun = kernels.asciiRun;
     auto caselessRun = kernels.caselessRun;
+    const uint32_t* twoByte = level == KernelLevel::Scalar ? nullptr
+                              : target == CaseTarget::Upper ? table.twoByteUpper
+                                                            : table.twoByteLower;
     uint8_t* p = progress.at;
     uint32_t left = progress.left;
     int32_t status = progress.status;
@@ -84,7 +91,11 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
             if (lead == 0) break;
             if (asciiRun != nullptr) {
                 bool changed = false;
-                size_t taken = asciiRun(p, left, target, &changed);
+                const size_t inlineLimit = left < kInlineAscii ? left : kInlineAscii;
+                size_t taken = ConvertAsciiBytes(p, inlineLimit, FirstToChange(target), &changed);
+                if (taken == kInlineAscii && p[taken] != 0 && p[taken] < 0x80 && left > taken) {
+                    taken += asciiRun(p + taken, left - taken, target, &changed);
+                }
                 p += taken;
                 left -= static_cast<uint32_t>(taken);
                 if (changed) status = 1;
@@ -108,6 +119,22 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
                 left -= characters;
                 continue;
             }
+        }
+        if (twoByte != nullptr && lead >= 0xC2 && lead < 0xE0) {
+            // A two-byte form: its partner in one read, kept where it has two bytes too.
+            const uint8_t trail = p[1];
+            if (!IsTrail(trail)) break;
+            const uint32_t value = (lead & 0x1Fu) << 6 | (trail & 0x3Fu);
+            const uint32_t partner = twoByte[value];
+            if (partner != value) {
+                if (partner < 0x80 || partner >= 0x800) break;
+                p[0] = static_cast<uint8_t>(0xC0 | partner >> 6);
+                p[1] = static_cast<uint8_t>(0x80 | (partner & 0x3F));
+                status = 2;
+            }
+            p += 2;
+            --left;
+            continue;
         }
         const Decoded read = DecodeWellFormed(p);
         if (read.length == 0) break;

@@ -13,12 +13,16 @@
 namespace ovix::kernels {
 
 // The property table in the layout tools/tablegen writes (library/chars/tables.h): a
-// page number per 256 code points, pages of word numbers, the words. The library hands
-// over its own; nothing here knows the sizes.
+// page number per 256 code points, pages of word numbers, the words; and the upper- and
+// lowercase forms of the values below U+0800, which levels above Scalar read for
+// two-byte forms in one step. The library hands over its own; nothing here knows the
+// sizes.
 struct CasePropertyTable {
     const uint8_t* pageIndex;
     const uint8_t (*pages)[256];
     const uint32_t* words;
+    const uint32_t* twoByteUpper;
+    const uint32_t* twoByteLower;
 };
 
 enum class CaseTarget { Lower, Upper };
@@ -61,6 +65,27 @@ struct CaseMapKernels {
 constexpr bool CaselessLead(uint8_t lead) {
     return (lead >= 0xD7 && lead <= 0xDF) || (lead >= 0xE3 && lead <= 0xE9) || lead == 0xEB ||
            lead == 0xEC || lead == 0xEE;
+}
+
+// Converts the ASCII bytes from `at` one at a time, up to `count` of them, up to the
+// first zero byte or byte above ASCII: the letters from `first` ('a' to upper, 'A' to
+// lower) flip their case bit. Answers how many it took, setting `*changed` where a
+// letter changed.
+inline size_t ConvertAsciiBytes(uint8_t* at, size_t count, uint8_t first, bool* changed) {
+    size_t i = 0;
+    for (; i < count; ++i) {
+        const uint8_t byte = at[i];
+        if (byte == 0 || byte >= 0x80) break;
+        if (static_cast<uint8_t>(byte - first) < 26) {
+            at[i] = byte ^ 0x20;
+            *changed = true;
+        }
+    }
+    return i;
+}
+
+constexpr uint8_t FirstToChange(CaseTarget target) {
+    return target == CaseTarget::Upper ? 'a' : 'A';
 }
 
 template <>

@@ -14,28 +14,9 @@ namespace {
 constexpr uint8_t kCaseBit = 0x20;
 constexpr uintptr_t kPageSize = 4096;
 
-constexpr uint8_t FirstToChange(CaseTarget target) {
-    return target == CaseTarget::Upper ? 'a' : 'A';
-}
-
 // Bytes from `at` to the end of its page: a load of no more than that many never faults.
 inline size_t PageRoom(const uint8_t* at) {
     return kPageSize - (reinterpret_cast<uintptr_t>(at) & (kPageSize - 1));
-}
-
-// The bytes a block cannot take, one at a time: up to `count` of them, up to the first
-// zero byte or byte above ASCII.
-size_t ConvertAsciiBytes(uint8_t* at, size_t count, uint8_t first, bool* changed) {
-    size_t i = 0;
-    for (; i < count; ++i) {
-        const uint8_t byte = at[i];
-        if (byte == 0 || byte >= 0x80) break;
-        if (static_cast<uint8_t>(byte - first) < 26) {
-            at[i] = byte ^ kCaseBit;
-            *changed = true;
-        }
-    }
-    return i;
 }
 
 // A block is loaded whole only where it does not reach into the next page, so it may

@@ -24,7 +24,8 @@ using ovix::kernels::CaseProgress;
 using ovix::kernels::CaseTarget;
 using ovix::kernels::KernelLevel;
 
-constexpr ovix::kernels::CasePropertyTable kCaseTable = {PropPageIndex, PropPages, PropWords};
+constexpr ovix::kernels::CasePropertyTable kCaseTable = {PropPageIndex, PropPages, PropWords,
+                                                      PropTwoByteUpper, PropTwoByteLower};
 
 // Above the Scalar level, upper- and lowercasing go through the kernels' run, which
 // keeps every character's length and stops at anything else; the plain code below

@@ -48,19 +48,26 @@ TEST(PropertyTable, TellingWords) {
     });
 }
 
-// The comparisons without case read the uppercase forms of two-byte values from a table
-// of their own: it must say what the words say, for every value, with the mappings that
-// leave the two-byte range (U+0250 to U+2C6F, U+0265 to U+A78D) and those into ASCII.
-TEST(PropertyTable, TwoByteUppercaseFormsAreTheWords) {
+// The comparisons without case and the case conversions read the case forms of two-byte
+// values from tables of their own: they must say what the words say, for every value,
+// with the mappings that leave the two-byte range (U+0250 to U+2C6F, U+0265 to U+A78D)
+// and those into ASCII (U+0131 to I, U+0130 to i).
+TEST(PropertyTable, TwoByteCaseFormsAreTheWords) {
     for (CodePoint cp = 0; cp < static_cast<CodePoint>(propTwoByteValues); ++cp) {
         ASSERT_EQ(static_cast<CodePoint>(PropTwoByteUpper[cp]),
                   UpperFromWord(cp, LookupProperty(cp)))
+            << std::hex << "U+" << cp;
+        ASSERT_EQ(static_cast<CodePoint>(PropTwoByteLower[cp]),
+                  LowerFromWord(cp, LookupProperty(cp)))
             << std::hex << "U+" << cp;
     }
     EXPECT_EQ(PropTwoByteUpper[0x0250], 0x2C6Fu);
     EXPECT_EQ(PropTwoByteUpper[0x0131], 0x0049u);
     EXPECT_EQ(PropTwoByteUpper[0x0451], 0x0401u);
     EXPECT_EQ(PropTwoByteUpper[0x00DF], 0x00DFu);
+    EXPECT_EQ(PropTwoByteLower[0x0130], 0x0069u);
+    EXPECT_EQ(PropTwoByteLower[0x0401], 0x0451u);
+    EXPECT_EQ(PropTwoByteLower[0x0451], 0x0451u);
 }
 
 TEST(PropertyTable, TellingWordsOfUnicode10) {

@@ -35,7 +35,8 @@ using ovix::kernels::KernelLevelName;
 using Bytes = std::vector<uint8_t>;
 using reference::Script;
 
-const ovix::kernels::CasePropertyTable kTable = {PropPageIndex, PropPages, PropWords};
+const ovix::kernels::CasePropertyTable kTable = {PropPageIndex, PropPages, PropWords,
+                                                      PropTwoByteUpper, PropTwoByteLower};
 
 constexpr CaseTarget kTargets[] = {CaseTarget::Upper, CaseTarget::Lower};
 

@@ -474,16 +474,23 @@ std::string PropertySource(const PropertyTables& tables, const std::string& unic
         out += text;
         out += (i % 6 == 5 || i + 1 == tables.words.size()) ? "\n" : " ";
     }
-    out += "};\n\nconst uint32_t PropTwoByteUpper[propTwoByteValues] = {\n";
-    // The words' uppercase forms again, one read away for the values of two-byte forms.
-    for (uint32_t cp = 0; cp < propTwoByteValues; ++cp) {
-        const uint32_t word = tables.words[tables.pages[tables.pageIndex[cp >> 8]][cp & 0xFF]];
-        const int32_t upper = UpperFromWord(static_cast<int32_t>(cp), word);
-        if (cp % 8 == 0) out += "    ";
-        std::snprintf(text, sizeof text, "0x%04X,", static_cast<unsigned>(upper));
-        out += text;
-        out += (cp % 8 == 7 || cp + 1 == propTwoByteValues) ? "\n" : " ";
-    }
+    // The words' upper- and lowercase forms again, one read away for the values of
+    // two-byte forms.
+    auto appendTwoByteForms = [&](const char* name, int32_t (*form)(int32_t, uint32_t)) {
+        out += "};\n\nconst uint32_t ";
+        out += name;
+        out += "[propTwoByteValues] = {\n";
+        for (uint32_t cp = 0; cp < propTwoByteValues; ++cp) {
+            const uint32_t word = tables.words[tables.pages[tables.pageIndex[cp >> 8]][cp & 0xFF]];
+            const int32_t partner = form(static_cast<int32_t>(cp), word);
+            if (cp % 8 == 0) out += "    ";
+            std::snprintf(text, sizeof text, "0x%04X,", static_cast<unsigned>(partner));
+            out += text;
+            out += (cp % 8 == 7 || cp + 1 == propTwoByteValues) ? "\n" : " ";
+        }
+    };
+    appendTwoByteForms("PropTwoByteUpper", UpperFromWord);
+    appendTwoByteForms("PropTwoByteLower", LowerFromWord);
     out += "};\n";
     return out;
 }
