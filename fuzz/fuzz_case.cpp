@@ -34,7 +34,7 @@ struct Outcome {
 Outcome Run(KernelLevel level, const std::string& text, size_t start, uint32_t left,
             CaseTarget target) {
     fuzz::HeapText s(text, 0, 1);
-    CaseProgress progress{s.bytes() + start, left, 0};
+    CaseProgress progress{s.bytes() + start, left, 0, true};
     ConvertCaseRun(level, kTable, target, progress);
     FUZZ_CHECK(progress.at >= s.bytes() + start && progress.at <= s.bytes() + s.size());
     FUZZ_CHECK(progress.left <= left);

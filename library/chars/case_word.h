@@ -34,4 +34,22 @@ constexpr int32_t TitleFromWord(int32_t cp, uint32_t word) {
     return cp;
 }
 
+// Title case begins a word after punctuation and separators (connectors are punctuation
+// too): not after a digit, a symbol or a control character such as a tab. The kernels
+// and the table generator read the category bits through this; the string operation's
+// plain code asks the category tests, and the two are compared.
+constexpr uint32_t kWordStartCategories =
+    1u << OVIX_CAT_Pc | 1u << OVIX_CAT_Pd | 1u << OVIX_CAT_Ps | 1u << OVIX_CAT_Pe |
+    1u << OVIX_CAT_Pi | 1u << OVIX_CAT_Pf | 1u << OVIX_CAT_Po | 1u << OVIX_CAT_Zs |
+    1u << OVIX_CAT_Zl | 1u << OVIX_CAT_Zp;
+
+constexpr bool WordStartsAfter(uint32_t word) {
+    return (kWordStartCategories >> (word & PROP_CATEGORY_MASK) & 1) != 0;
+}
+
+// The character's form at a word start: its titlecase form, or itself where it is one.
+constexpr int32_t WordStartFromWord(int32_t cp, uint32_t word) {
+    return (word & PROP_CATEGORY_MASK) == OVIX_CAT_Lt ? cp : TitleFromWord(cp, word);
+}
+
 #endif

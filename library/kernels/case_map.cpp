@@ -61,11 +61,30 @@ inline uint32_t WordOf(const CasePropertyTable& table, uint32_t cp) {
     return table.words[table.pages[table.pageIndex[cp >> 8]][cp & 0xFF]];
 }
 
-inline uint32_t Partner(const CasePropertyTable& table, CaseTarget target, uint32_t cp) {
+// The partner a character gets, and for title case the word start the next one gets.
+inline uint32_t Partner(const CasePropertyTable& table, CaseTarget target, uint32_t cp,
+                        bool* wordStart) {
     const uint32_t word = WordOf(table, cp);
     const auto value = static_cast<int32_t>(cp);
-    return static_cast<uint32_t>(target == CaseTarget::Upper ? UpperFromWord(value, word)
-                                                             : LowerFromWord(value, word));
+    switch (target) {
+        case CaseTarget::Upper:
+            return static_cast<uint32_t>(UpperFromWord(value, word));
+        case CaseTarget::Lower:
+            return static_cast<uint32_t>(LowerFromWord(value, word));
+        case CaseTarget::Title:
+            break;
+    }
+    const int32_t partner = *wordStart ? WordStartFromWord(value, word) : LowerFromWord(value, word);
+    *wordStart = WordStartsAfter(word);
+    return static_cast<uint32_t>(partner);
+}
+
+// The character that ends the `taken` bytes from `at`, all of whole well-formed
+// characters: its lead lies at most three bytes back.
+inline uint32_t LastCharacter(const uint8_t* at, size_t taken) {
+    const uint8_t* p = at + taken - 1;
+    while (IsTrail(*p)) --p;
+    return *p < 0x80 ? *p : DecodeWellFormed(p).value;
 }
 
 // ASCII taken here, a byte at a time, before the block function is asked: text of other
@@ -77,14 +96,18 @@ constexpr size_t kInlineAscii = 16;
 void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarget target,
                     CaseProgress& progress) {
     const CaseMapKernels& kernels = KernelsFor<CaseMapKernels>(level);
+    const bool title = target == CaseTarget::Title;
     auto asciiRun = kernels.asciiRun;
+    auto asciiTitleRun = kernels.asciiTitleRun;
     auto caselessRun = kernels.caselessRun;
-    const uint32_t* twoByte = level == KernelLevel::Scalar ? nullptr
-                              : target == CaseTarget::Upper ? table.twoByteUpper
-                                                            : table.twoByteLower;
+    // The two-byte tables hold upper and lower forms; title case asks the words.
+    const uint32_t* twoByte = level == KernelLevel::Scalar || title ? nullptr
+                              : target == CaseTarget::Upper       ? table.twoByteUpper
+                                                                  : table.twoByteLower;
     uint8_t* p = progress.at;
     uint32_t left = progress.left;
     int32_t status = progress.status;
+    bool wordStart = progress.wordStart;
     while (left > 0) {
         const uint8_t lead = *p;
         if (lead < 0x80) {
@@ -92,21 +115,27 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
             if (asciiRun != nullptr) {
                 bool changed = false;
                 const size_t inlineLimit = left < kInlineAscii ? left : kInlineAscii;
-                size_t taken = ConvertAsciiBytes(p, inlineLimit, FirstToChange(target), &changed);
+                size_t taken = title ? TitleAsciiBytes(p, inlineLimit, &wordStart, &changed)
+                                     : ConvertAsciiBytes(p, inlineLimit, FirstToChange(target),
+                                                         &changed);
                 if (taken == kInlineAscii && p[taken] != 0 && p[taken] < 0x80 && left > taken) {
-                    taken += asciiRun(p + taken, left - taken, target, &changed);
+                    taken += title ? asciiTitleRun(p + taken, left - taken, &wordStart, &changed)
+                                   : asciiRun(p + taken, left - taken, target, &changed);
                 }
                 p += taken;
                 left -= static_cast<uint32_t>(taken);
                 if (changed) status = 1;
                 continue;
             }
-            const uint32_t partner = Partner(table, target, lead);
+            // A refused character must meet the word start it came with.
+            bool after = wordStart;
+            const uint32_t partner = Partner(table, target, lead, &after);
             if (partner != lead) {
                 if (partner >= 0x80) break;
                 *p = static_cast<uint8_t>(partner);
                 status = 1;
             }
+            wordStart = after;
             ++p;
             --left;
             continue;
@@ -115,6 +144,10 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
             uint32_t characters = 0;
             size_t taken = caselessRun(p, left, &characters);
             if (taken != 0) {
+                // None of them changes; only the last decides whether a word starts.
+                if (title) {
+                    wordStart = WordStartsAfter(WordOf(table, LastCharacter(p, taken)));
+                }
                 p += taken;
                 left -= characters;
                 continue;
@@ -138,23 +171,27 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
         }
         const Decoded read = DecodeWellFormed(p);
         if (read.length == 0) break;
-        const uint32_t partner = Partner(table, target, read.value);
+        bool after = wordStart;
+        const uint32_t partner = Partner(table, target, read.value, &after);
         if (partner != read.value) {
             if (ovix::utf8::EncodedLength(partner) != read.length) break;
             Encode(p, partner, read.length);
             status = static_cast<int32_t>(read.length);
         }
+        wordStart = after;
         p += read.length;
         --left;
     }
     progress.at = p;
     progress.left = left;
     progress.status = status;
+    progress.wordStart = wordStart;
 }
 
 // The Scalar level reads every character's partner from the table, ASCII included.
 const CaseMapKernels KernelTables<CaseMapKernels>::plain = {
     .asciiRun = nullptr,
+    .asciiTitleRun = nullptr,
     .caselessRun = nullptr,
 };
 

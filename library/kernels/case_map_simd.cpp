@@ -1,11 +1,16 @@
 // Runs of ASCII converted a block at a time, for SSE2, AVX2 and AVX-512: a letter of the
 // other case is the byte range of 26 that begins at 'a' (to upper) or 'A' (to lower),
-// and converting it flips bit 5.
+// and converting it flips bit 5. Title case picks the range per byte, by whether the
+// byte before it ends a word.
 #include "library/kernels/byte_planes.h"
 #include "library/kernels/case_map.h"
 
 #if OVIX_KERNELS_X86
 #include <immintrin.h>
+
+#include <array>
+#include <cstddef>
+
 
 namespace ovix::kernels {
 
@@ -148,6 +153,214 @@ OVIX_TARGET_AVX512 __attribute__((no_sanitize_address)) size_t AsciiRunAvx512(ui
     return i;
 }
 
+// The same set as spans of consecutive bytes, for SSE2, which has no byte shuffle to
+// look them up with: a compare per span.
+struct ByteSpan {
+    uint8_t first;
+    uint8_t count;
+};
+
+constexpr size_t WordStartSpanCount() {
+    size_t spans = 0;
+    for (unsigned byte = 0; byte < 0x80; ++byte) {
+        const auto b = static_cast<uint8_t>(byte);
+        if (AsciiWordStart(b) && (b == 0 || !AsciiWordStart(static_cast<uint8_t>(b - 1)))) ++spans;
+    }
+    return spans;
+}
+
+constexpr std::array<ByteSpan, WordStartSpanCount()> WordStartSpans() {
+    std::array<ByteSpan, WordStartSpanCount()> spans{};
+    size_t n = 0;
+    for (unsigned byte = 0; byte < 0x80; ++byte) {
+        if (!AsciiWordStart(static_cast<uint8_t>(byte))) continue;
+        if (byte > 0 && AsciiWordStart(static_cast<uint8_t>(byte - 1))) {
+            ++spans[n - 1].count;
+        } else {
+            spans[n++] = {static_cast<uint8_t>(byte), 1};
+        }
+    }
+    return spans;
+}
+
+constexpr auto kWordStartSpans = WordStartSpans();
+
+// The same set by nibbles, for a byte shuffle: entry n of the low table has bit h set
+// when byte h*16+n is in the set; the high table gives bit h for the high nibble h of an
+// ASCII byte, and 0 above.
+struct NibbleTables {
+    alignas(16) uint8_t low[16];
+    alignas(16) uint8_t high[16];
+};
+
+constexpr NibbleTables WordStartNibbles() {
+    NibbleTables tables{};
+    for (unsigned byte = 0; byte < 0x80; ++byte) {
+        if (AsciiWordStart(static_cast<uint8_t>(byte))) {
+            tables.low[byte & 15] = static_cast<uint8_t>(tables.low[byte & 15] | 1u << (byte >> 4));
+        }
+    }
+    for (unsigned nibble = 0; nibble < 8; ++nibble) {
+        tables.high[nibble] = static_cast<uint8_t>(1u << nibble);
+    }
+    return tables;
+}
+
+constexpr NibbleTables kWordStartNibbles = WordStartNibbles();
+
+// Each byte: all ones where a word begins after it.
+OVIX_TARGET_SSE2 inline __m128i WordStartsSse2(__m128i bytes) {
+    __m128i starts = _mm_setzero_si128();
+    for (const ByteSpan& span : kWordStartSpans) {
+        const __m128i offset = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - span.first)));
+        starts = _mm_or_si128(
+            starts, _mm_cmplt_epi8(offset, _mm_set1_epi8(static_cast<char>(-128 + span.count))));
+    }
+    return starts;
+}
+
+// Each byte: whether it begins a word, from the byte before it, the first from `start`.
+OVIX_TARGET_SSE2 inline __m128i StartsBeforeSse2(__m128i starts, bool start) {
+    return _mm_or_si128(_mm_slli_si128(starts, 1), _mm_cvtsi32_si128(start ? 0xFF : 0));
+}
+
+// Bytes above ASCII come out as word starts here; the runs take none of them.
+OVIX_TARGET_AVX2 inline __m256i WordStartsAvx2(__m256i bytes) {
+    const __m256i low = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kWordStartNibbles.low)));
+    const __m256i high = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kWordStartNibbles.high)));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i lowBits = _mm256_shuffle_epi8(low, _mm256_and_si256(bytes, nibble));
+    const __m256i highBit =
+        _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(lowBits, highBit), highBit);
+}
+
+// The 32 bytes move up by one across the two halves.
+OVIX_TARGET_AVX2 inline __m256i StartsBeforeAvx2(__m256i starts, bool start) {
+    const __m256i lowHalfUp = _mm256_permute2x128_si256(starts, starts, 0x08);
+    return _mm256_or_si256(_mm256_alignr_epi8(starts, lowHalfUp, 15),
+                           _mm256_set_epi64x(0, 0, 0, start ? 0xFF : 0));
+}
+
+// A block is taken as asciiRun takes it. The byte that ends what a block took decides
+// whether the next block's first byte begins a word.
+#define OVIX_ASCII_TITLE_RUN(Name, Target, Vector, kBlock, Load, Store, Set1, Add, Less, Equal,  \
+                             And, AndNot, Or, Xor, Zero, MoveMask, MaskType, Index, WordStarts, \
+                             StartsBefore)                                                       \
+    Target __attribute__((no_sanitize_address)) size_t Name(uint8_t* at, size_t limit,           \
+                                                            bool* wordStart, bool* changed) {    \
+        /* Letters of either case land on -128 to -103 as signed bytes. */                       \
+        const Vector upperToBottom = Set1(static_cast<char>(0x80 - 'A'));                        \
+        const Vector lowerToBottom = Set1(static_cast<char>(0x80 - 'a'));                        \
+        const Vector top = Set1(static_cast<char>(-128 + 26));                                   \
+        const Vector bit = Set1(static_cast<char>(kCaseBit));                                    \
+        bool start = *wordStart;                                                                 \
+        size_t i = 0;                                                                            \
+        while (i < limit) {                                                                      \
+            if (limit - i < kBlock || PageRoom(at + i) < kBlock) {                               \
+                size_t room = limit - i < kBlock ? limit - i : PageRoom(at + i);                 \
+                size_t taken = TitleAsciiBytes(at + i, room, &start, changed);                   \
+                i += taken;                                                                      \
+                if (taken < room) break;                                                         \
+                continue;                                                                        \
+            }                                                                                    \
+            Vector bytes = Load(at + i);                                                         \
+            auto zero = static_cast<MaskType>(MoveMask(Equal(bytes, Zero())));                   \
+            auto high = static_cast<MaskType>(MoveMask(bytes));                                  \
+            if (zero != 0) {                                                                     \
+                i += TitleAsciiBytes(at + i, kBlock, &start, changed);                           \
+                break;                                                                           \
+            }                                                                                    \
+            unsigned taken = kBlock;                                                             \
+            if (high != 0) taken = static_cast<unsigned>(__builtin_ctzll(high));                 \
+            if (taken == 0) break;                                                               \
+            Vector starts = WordStarts(bytes);                                                   \
+            Vector before = StartsBefore(starts, start);                                         \
+            Vector upper = Less(Add(bytes, upperToBottom), top);                                 \
+            Vector lower = Less(Add(bytes, lowerToBottom), top);                                 \
+            /* Lowercase letters rise at a word start, uppercase ones fall elsewhere. */         \
+            Vector change = Or(And(before, lower), AndNot(before, upper));                       \
+            if (taken < kBlock) {                                                                \
+                change = And(change, Less(Index(), Set1(static_cast<char>(taken))));             \
+            }                                                                                    \
+            if (MoveMask(change) != 0) {                                                         \
+                Store(at + i, Xor(bytes, And(change, bit)));                                     \
+                *changed = true;                                                                 \
+            }                                                                                    \
+            start = (static_cast<MaskType>(MoveMask(starts)) >> (taken - 1) & 1) != 0;           \
+            i += taken;                                                                          \
+            if (taken < kBlock) break;                                                           \
+        }                                                                                        \
+        *wordStart = start;                                                                      \
+        return i;                                                                                \
+    }
+
+OVIX_ASCII_TITLE_RUN(AsciiTitleRunSse2, OVIX_TARGET_SSE2, __m128i, 16, LoadSse2, StoreSse2,
+                     _mm_set1_epi8, _mm_add_epi8, LessSse2, _mm_cmpeq_epi8, _mm_and_si128,
+                     _mm_andnot_si128, _mm_or_si128, _mm_xor_si128, _mm_setzero_si128,
+                     _mm_movemask_epi8, uint32_t, IndexSse2, WordStartsSse2, StartsBeforeSse2)
+
+OVIX_ASCII_TITLE_RUN(AsciiTitleRunAvx2, OVIX_TARGET_AVX2, __m256i, 32, LoadAvx2, StoreAvx2,
+                     _mm256_set1_epi8, _mm256_add_epi8, LessAvx2, _mm256_cmpeq_epi8,
+                     _mm256_and_si256, _mm256_andnot_si256, _mm256_or_si256, _mm256_xor_si256,
+                     _mm256_setzero_si256, MoveMaskAvx2, uint64_t, IndexAvx2, WordStartsAvx2,
+                     StartsBeforeAvx2)
+
+#undef OVIX_ASCII_TITLE_RUN
+
+// AVX-512 works on masks: the word starts move up a bit, and only the letters that
+// change are written, so a block ends anywhere as asciiRun's does.
+OVIX_TARGET_AVX512 __attribute__((no_sanitize_address)) size_t AsciiTitleRunAvx512(
+    uint8_t* at, size_t limit, bool* wordStart, bool* changed) {
+    // The masked broadcast: g++ 12 warns of the plain one's unset source.
+    const __m512i low = _mm512_maskz_broadcast_i32x4(
+        0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(kWordStartNibbles.low)));
+    const __m512i high = _mm512_maskz_broadcast_i32x4(
+        0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(kWordStartNibbles.high)));
+    const __m512i nibble = _mm512_set1_epi8(0x0F);
+    const __m512i upperFirst = _mm512_set1_epi8('A');
+    const __m512i lowerFirst = _mm512_set1_epi8('a');
+    const __m512i span = _mm512_set1_epi8(25);
+    const __m512i bit = _mm512_set1_epi8(static_cast<char>(kCaseBit));
+    uint64_t start = *wordStart ? 1 : 0;
+    size_t i = 0;
+    while (i < limit) {
+        if (PageRoom(at + i) < 64) {
+            size_t room = limit - i < PageRoom(at + i) ? limit - i : PageRoom(at + i);
+            bool carried = start != 0;
+            size_t taken = TitleAsciiBytes(at + i, room, &carried, changed);
+            start = carried ? 1 : 0;
+            i += taken;
+            if (taken < room) break;
+            continue;
+        }
+        __m512i bytes = _mm512_loadu_si512(at + i);
+        uint64_t end = _mm512_movepi8_mask(bytes) | _mm512_testn_epi8_mask(bytes, bytes);
+        if (limit - i < 64) end |= ~uint64_t{0} << (limit - i);
+        uint64_t taken = end == 0 ? 64 : static_cast<uint64_t>(__builtin_ctzll(end));
+        if (taken == 0) break;
+        uint64_t inside = taken == 64 ? ~uint64_t{0} : (uint64_t{1} << taken) - 1;
+        uint64_t starts = _mm512_test_epi8_mask(
+            _mm512_shuffle_epi8(low, _mm512_and_si512(bytes, nibble)),
+            _mm512_shuffle_epi8(high, _mm512_and_si512(_mm512_srli_epi16(bytes, 4), nibble)));
+        uint64_t before = starts << 1 | start;
+        uint64_t upper = _mm512_cmple_epu8_mask(_mm512_sub_epi8(bytes, upperFirst), span);
+        uint64_t lower = _mm512_cmple_epu8_mask(_mm512_sub_epi8(bytes, lowerFirst), span);
+        uint64_t change = ((before & lower) | (~before & upper)) & inside;
+        if (change != 0) {
+            _mm512_mask_storeu_epi8(at + i, change, _mm512_xor_si512(bytes, bit));
+            *changed = true;
+        }
+        start = starts >> (taken - 1) & 1;
+        i += taken;
+        if (taken < 64) break;
+    }
+    *wordStart = start != 0;
+    return i;
+}
+
 // Where a caseless stretch of a block ends, given for each byte whether it is a trail
 // byte, whether it may stand in such a stretch (trail bytes included) and which leads
 // want one or two trail bytes: the first byte that may not stand there or breaks a
@@ -246,16 +459,19 @@ OVIX_CASELESS_RUN(CaselessRunAvx512, OVIX_TARGET_AVX512, 64, ClassifyAvx512)
 
 const CaseMapKernels KernelTables<CaseMapKernels>::sse2 = {
     .asciiRun = AsciiRunSse2,
+    .asciiTitleRun = AsciiTitleRunSse2,
     .caselessRun = nullptr,
 };
 
 const CaseMapKernels KernelTables<CaseMapKernels>::avx2 = {
     .asciiRun = AsciiRunAvx2,
+    .asciiTitleRun = AsciiTitleRunAvx2,
     .caselessRun = CaselessRunAvx2,
 };
 
 const CaseMapKernels KernelTables<CaseMapKernels>::avx512 = {
     .asciiRun = AsciiRunAvx512,
+    .asciiTitleRun = AsciiTitleRunAvx512,
     .caselessRun = CaselessRunAvx512,
 };
 

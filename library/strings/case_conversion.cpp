@@ -27,14 +27,24 @@ using ovix::kernels::KernelLevel;
 constexpr ovix::kernels::CasePropertyTable kCaseTable = {PropPageIndex, PropPages, PropWords,
                                                       PropTwoByteUpper, PropTwoByteLower};
 
-// Above the Scalar level, upper- and lowercasing go through the kernels' run, which
-// keeps every character's length and stops at anything else; the plain code below
-// takes the character it stopped at. Title case needs the word starts: plain only.
+// Above the Scalar level, every mode goes through the kernels' run, which keeps every
+// character's length and stops at anything else; the plain code below takes the
+// character it stopped at. Title case hands the word start over both ways.
 bool FastTarget(CaseMode mode, CaseTarget* target) {
     if (ovix::kernels::ActiveKernelLevel() == KernelLevel::Scalar) return false;
-    if (mode != CASE_LOWER && mode != CASE_UPPER) return false;
-    *target = mode == CASE_UPPER ? CaseTarget::Upper : CaseTarget::Lower;
-    return true;
+    switch (mode) {
+        case CASE_LOWER:
+            *target = CaseTarget::Lower;
+            return true;
+        case CASE_UPPER:
+            *target = CaseTarget::Upper;
+            return true;
+        case CASE_TITLE:
+            *target = CaseTarget::Title;
+            return true;
+        default:
+            return false;
+    }
 }
 
 // ASCII counted here before the block counter is asked: text of other scripts has short
@@ -60,6 +70,10 @@ public:
         wordStart_ = IsPunctuation(cp) || IsSpace(cp) || IsConnector(cp);
         return mapped;
     }
+
+    // Whether the next character begins a word, for the kernels' run to go on from.
+    bool wordStart() const { return wordStart_; }
+    void setWordStart(bool wordStart) { wordStart_ = wordStart; }
 
 private:
     CaseMode mode_;
@@ -134,12 +148,14 @@ int32_t UTF8ConvertCase(char* s, uint32_t maxChars, char* bufEnd, CaseMode mode)
     const bool fast = FastTarget(mode, &target);
     for (uint32_t done = 0; done < maxChars && *p != 0; ++done) {
         if (fast) {
-            CaseProgress run{reinterpret_cast<uint8_t*>(p), maxChars - done, status};
+            CaseProgress run{reinterpret_cast<uint8_t*>(p), maxChars - done, status,
+                             mapper.wordStart()};
             ovix::kernels::ConvertCaseRun(ovix::kernels::ActiveKernelLevel(), kCaseTable, target,
                                           run);
             done = maxChars - run.left;
             p = reinterpret_cast<char*>(run.at);
             status = run.status;
+            mapper.setWordStart(run.wordStart);
             if (done == maxChars || *p == 0) break;
         }
         CharRead read = ReadChar(s, p, nullptr);

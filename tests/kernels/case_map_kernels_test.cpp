@@ -91,7 +91,7 @@ Outcome Expected(const Bytes& buffer, size_t start, uint32_t left, CaseTarget ta
 
 Outcome RunAt(KernelLevel level, uint8_t* buffer, size_t size, size_t start, uint32_t left,
               CaseTarget target, int32_t status) {
-    CaseProgress progress{buffer + start, left, status};
+    CaseProgress progress{buffer + start, left, status, true};
     ConvertCaseRun(level, kTable, target, progress);
     return Outcome{Bytes(buffer, buffer + size), static_cast<size_t>(progress.at - buffer),
                    progress.left, progress.status};
@@ -355,7 +355,7 @@ TEST(CaseMapKernels, NothingWrittenWhereNothingChanges) {
     for (KernelLevel level : reference::RunnableKernelLevels()) {
         uint8_t* at = page.Place(upper);
         page.ReadOnly(true);
-        CaseProgress progress{at, UINT32_MAX, 0};
+        CaseProgress progress{at, UINT32_MAX, 0, true};
         ConvertCaseRun(level, kTable, CaseTarget::Upper, progress);
         page.ReadOnly(false);
         EXPECT_EQ(progress.at, at + upper.size() - 1) << KernelLevelName(level);
