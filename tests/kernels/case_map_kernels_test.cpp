@@ -2,8 +2,9 @@
 // against a model built from the library's per-character mapping: where it must stop
 // (zero byte, damage, overlong forms, surrogates, partners of another length, the
 // character limit), what it writes (the partners, nothing past the stop, nothing after
-// the terminator, nothing at all where no letter changes) and its status; at every
-// alignment and length around the blocks, and at the end of a readable page.
+// the terminator, nothing at all where no letter changes), its status and, for title
+// case, the word start it hands back; at every alignment and length around the blocks,
+// and at the end of a readable page.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -38,10 +39,18 @@ using reference::Script;
 const ovix::kernels::CasePropertyTable kTable = {PropPageIndex, PropPages, PropWords,
                                                       PropTwoByteUpper, PropTwoByteLower};
 
-constexpr CaseTarget kTargets[] = {CaseTarget::Upper, CaseTarget::Lower};
+constexpr CaseTarget kTargets[] = {CaseTarget::Upper, CaseTarget::Lower, CaseTarget::Title};
 
 const char* TargetName(CaseTarget target) {
-    return target == CaseTarget::Upper ? "upper" : "lower";
+    switch (target) {
+        case CaseTarget::Upper:
+            return "upper";
+        case CaseTarget::Lower:
+            return "lower";
+        case CaseTarget::Title:
+            break;
+    }
+    return "title";
 }
 
 struct Outcome {
@@ -49,12 +58,21 @@ struct Outcome {
     size_t stop;  // offset of progress.at
     uint32_t left;
     int32_t status;
+    bool wordStart;
     bool operator==(const Outcome&) const = default;
 };
 
 std::string Describe(const Outcome& o) {
     return "stop " + std::to_string(o.stop) + ", left " + std::to_string(o.left) + ", status " +
-           std::to_string(o.status) + ", bytes " + codec_test::Hex(o.bytes.data(), o.bytes.size());
+           std::to_string(o.status) + ", word start " + (o.wordStart ? "yes" : "no") +
+           ", bytes " + codec_test::Hex(o.bytes.data(), o.bytes.size());
+}
+
+// Title case as the string operation's plain code has it, from the category tests.
+CodePoint TitlePartner(CodePoint cp, bool* wordStart) {
+    CodePoint partner = !*wordStart ? CharToLower(cp) : IsTitle(cp) ? cp : CharToTitle(cp);
+    *wordStart = IsPunctuation(cp) || IsSpace(cp) || IsConnector(cp);
+    return partner;
 }
 
 size_t FormLength(uint32_t cp) {
@@ -63,10 +81,10 @@ size_t FormLength(uint32_t cp) {
 }
 
 // The model: a character at a time, each read by the textbook shape and mapped by the
-// library's CharToUpper or CharToLower.
+// library's CharToUpper or CharToLower, or for title case as above.
 Outcome Expected(const Bytes& buffer, size_t start, uint32_t left, CaseTarget target,
-                 int32_t status) {
-    Outcome o{buffer, start, left, status};
+                 int32_t status, bool wordStart = true) {
+    Outcome o{buffer, start, left, status, wordStart};
     size_t end =
         std::find(buffer.begin() + static_cast<ptrdiff_t>(start), buffer.end(), 0) - buffer.begin();
     while (o.left > 0 && o.stop < end) {
@@ -76,13 +94,16 @@ Outcome Expected(const Bytes& buffer, size_t start, uint32_t left, CaseTarget ta
                           !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
         if (!wellFormed) break;
         auto value = static_cast<CodePoint>(cp);
-        auto partner = static_cast<uint32_t>(target == CaseTarget::Upper ? CharToUpper(value)
-                                                                         : CharToLower(value));
+        bool after = o.wordStart;
+        auto partner = static_cast<uint32_t>(target == CaseTarget::Upper   ? CharToUpper(value)
+                                             : target == CaseTarget::Lower ? CharToLower(value)
+                                                                           : TitlePartner(value, &after));
         if (partner != cp) {
             if (FormLength(partner) != length) break;
             reference::WriteUTF8(partner, reinterpret_cast<char*>(&o.bytes[o.stop]));
             o.status = static_cast<int32_t>(length);
         }
+        if (target == CaseTarget::Title) o.wordStart = after;
         o.stop += length;
         --o.left;
     }
@@ -90,28 +111,30 @@ Outcome Expected(const Bytes& buffer, size_t start, uint32_t left, CaseTarget ta
 }
 
 Outcome RunAt(KernelLevel level, uint8_t* buffer, size_t size, size_t start, uint32_t left,
-              CaseTarget target, int32_t status) {
-    CaseProgress progress{buffer + start, left, status, true};
+              CaseTarget target, int32_t status, bool wordStart = true) {
+    CaseProgress progress{buffer + start, left, status, wordStart};
     ConvertCaseRun(level, kTable, target, progress);
     return Outcome{Bytes(buffer, buffer + size), static_cast<size_t>(progress.at - buffer),
-                   progress.left, progress.status};
+                   progress.left, progress.status, progress.wordStart};
 }
 
 // The buffer at `alignment` bytes past a 64-byte boundary; each level runs on its own
 // copy and must end as the model does.
 ::testing::AssertionResult SameAsModel(const Bytes& buffer, size_t start, uint32_t left,
-                                       CaseTarget target, size_t alignment, int32_t status = 0) {
-    Outcome expected = Expected(buffer, start, left, target, status);
+                                       CaseTarget target, size_t alignment, int32_t status = 0,
+                                       bool wordStart = true) {
+    Outcome expected = Expected(buffer, start, left, target, status, wordStart);
     std::vector<uint8_t> storage(buffer.size() + 128);
     uint8_t* at =
         storage.data() + (64 - reinterpret_cast<uintptr_t>(storage.data()) % 64) + alignment % 64;
     for (KernelLevel level : reference::RunnableKernelLevels()) {
         std::memcpy(at, buffer.data(), buffer.size());
-        Outcome got = RunAt(level, at, buffer.size(), start, left, target, status);
+        Outcome got = RunAt(level, at, buffer.size(), start, left, target, status, wordStart);
         if (!(got == expected)) {
             return ::testing::AssertionFailure()
                    << TargetName(target) << " at " << KernelLevelName(level) << ", start " << start
-                   << ", left " << left << "\n got:      " << Describe(got)
+                   << ", left " << left << (wordStart ? ", at a word start" : "")
+                   << "\n got:      " << Describe(got)
                    << "\n expected: " << Describe(expected);
         }
     }
@@ -138,6 +161,43 @@ const Script kScripts[] = {
       {0x212A, 0x212B, 1},
       {0x2C65, 0x2C66, 1},
       {0x1E9E, 0x1E9E, 1}}},
+    // Words of both cases between every kind of ASCII: punctuation and spaces begin
+    // words, digits, symbols and controls do not.
+    {"words",
+     {{'a', 'z', 12},
+      {'A', 'Z', 6},
+      {' ', ' ', 3},
+      {'!', '/', 1},
+      {'0', '9', 1},
+      {':', '@', 1},
+      {'[', '`', 1},
+      {'{', '~', 1},
+      {'\t', '\r', 1}}},
+    // Word starts above ASCII: no-break and other spaces, dashes, quotation marks, CJK
+    // and fullwidth punctuation, the line and paragraph separators; and symbols that are
+    // none (the degree and section signs, arrows).
+    {"far words",
+     {{'a', 'z', 8},
+      {'A', 'Z', 4},
+      {0xE0, 0xFE, 2},
+      {0x430, 0x44F, 2},
+      {0xA0, 0xBF, 1},
+      {0x2000, 0x203F, 2},
+      {0x2190, 0x2195, 1},
+      {0x3000, 0x3003, 1},
+      {0x300C, 0x3011, 1},
+      {0xFF01, 0xFF0F, 1},
+      {0x2028, 0x2029, 1}}},
+    // The digraphs in their three forms and the Greek letters with titlecase forms of
+    // their own, among spaces.
+    {"digraphs",
+     {{0x1C4, 0x1CC, 4},
+      {0x1F1, 0x1F3, 2},
+      {0x1F80, 0x1FAF, 2},
+      {0x1FB3, 0x1FBC, 1},
+      {'a', 'z', 2},
+      {' ', ' ', 3},
+      {'-', '.', 1}}},
 };
 
 Bytes Text(const Script& script, size_t count, unsigned seed) {
@@ -183,17 +243,60 @@ TEST(CaseMapKernels, EveryAlignmentLengthAndLimit) {
 }
 
 // A run may begin anywhere in a text, on a character or inside one, and carries the
-// status it was given until it changes a character.
+// status it was given until it changes a character, and for title case the word start
+// it was given until it takes a character.
 TEST(CaseMapKernels, EveryStartAndIncomingStatus) {
-    for (const char* name : {"letters", "latin", "greek", "changing"}) {
+    for (const char* name : {"letters", "latin", "greek", "changing", "words", "digraphs"}) {
         const Script& script = Named(name);
         Bytes buffer = Terminated(Text(script, 120, 5));
         for (CaseTarget target : kTargets) {
             SCOPED_TRACE(std::string(name) + " " + TargetName(target));
             for (size_t start = 0; start + 1 < buffer.size(); ++start) {
                 for (int32_t status : {0, 3}) {
-                    ASSERT_TRUE(SameAsModel(buffer, start, UINT32_MAX, target, start, status));
+                    for (bool wordStart : {true, false}) {
+                        ASSERT_TRUE(SameAsModel(buffer, start, UINT32_MAX, target, start, status,
+                                                wordStart));
+                    }
                 }
+            }
+        }
+    }
+}
+
+// One character among letters of both cases, at every position of texts longer than two
+// blocks of each size: the word start it leaves (or does not) must reach the letter
+// after it, in the same block, in the next one, or across a character the run refuses.
+TEST(CaseMapKernels, TitleWordStartAtEveryBlockPosition) {
+    static const char* const kBetween[] = {
+        " ", ".", "_", "-", "'", "(", "@", "\\", "}",  // begin words
+        "0", "9", "\t", "\n", "\x7F", "$", "+", "^", "`", "|", "~",  // do not
+        "\xC2\xA0", "\xE2\x80\x94", "\xE2\x80\xA8", "\xE3\x80\x80", "\xE3\x80\x81",
+        "\xEF\xBC\x8C",                        // no-break space, dash, separator, CJK, fullwidth
+        "\xC2\xB0", "\xE4\xB8\x80", "\xD7\x90",  // degree sign, CJK and Hebrew letters
+        "\xE4\xB8\x80\xE3\x80\x80",           // a CJK letter, then the ideographic space
+        "\xE3\x80\x80\xE4\xB8\x80",           // and the other way round
+        "\xC4\xB1",                              // dotless i: its title form is ASCII
+        "\xC7\x86", "\xC7\x85",                  // dz with caron, small and title forms
+    };
+    std::string letters;
+    for (size_t i = 0; letters.size() < 140; ++i) letters += "hELLOwORLD"[i % 10];
+    for (const char* between : kBetween) {
+        SCOPED_TRACE(codec_test::Hex(reinterpret_cast<const uint8_t*>(between),
+                                     std::strlen(between)));
+        for (size_t at = 0; at <= letters.size(); ++at) {
+            std::string text = letters.substr(0, at) + between + letters.substr(at);
+            Bytes buffer = Terminated(Bytes(text.begin(), text.end()));
+            for (size_t alignment : {size_t{0}, size_t{1}, 63 - at % 64}) {
+                for (bool wordStart : {true, false}) {
+                    ASSERT_TRUE(SameAsModel(buffer, 0, UINT32_MAX, CaseTarget::Title, alignment,
+                                            0, wordStart))
+                        << "at " << at;
+                }
+            }
+            // The limit at every character around it.
+            for (uint32_t left = at > 2 ? static_cast<uint32_t>(at) - 2 : 0; left < at + 4;
+                 ++left) {
+                ASSERT_TRUE(SameAsModel(buffer, 0, left, CaseTarget::Title, at % 64));
             }
         }
     }
@@ -227,7 +330,7 @@ const Damage kDamage[] = {
 // Each kind of damage at every position of texts that span several blocks: the run
 // stops where the model does, with everything before converted and nothing after it.
 TEST(CaseMapKernels, DamageAtEveryPosition) {
-    for (const char* name : {"letters", "russian", "chinese", "arabic", "emoji"}) {
+    for (const char* name : {"letters", "russian", "chinese", "arabic", "emoji", "words"}) {
         const Script& script = Named(name);
         Bytes text = Text(script, 90, 3);
         for (const Damage& damage : kDamage) {
@@ -256,7 +359,8 @@ bool KeepsLength(uint32_t cp) {
     size_t length = FormLength(cp);
     return !(cp >= 0xD800 && cp <= 0xDFFF) &&
            FormLength(static_cast<uint32_t>(CharToUpper(value))) == length &&
-           FormLength(static_cast<uint32_t>(CharToLower(value))) == length;
+           FormLength(static_cast<uint32_t>(CharToLower(value))) == length &&
+           FormLength(static_cast<uint32_t>(CharToTitle(value))) == length;
 }
 
 TEST(CaseMapKernels, EveryCodePoint) {
@@ -360,6 +464,25 @@ TEST(CaseMapKernels, NothingWrittenWhereNothingChanges) {
         page.ReadOnly(false);
         EXPECT_EQ(progress.at, at + upper.size() - 1) << KernelLevelName(level);
         EXPECT_EQ(progress.status, 0) << KernelLevelName(level);
+    }
+    // Title case already: a word begins after spaces and punctuation only.
+    Bytes title;
+    const std::string words = "The Fox, 12ab {Xy}\tnot-Yet Ok. ";
+    for (int i = 0; i < 300; ++i) title.push_back(static_cast<uint8_t>(words[i % words.size()]));
+    title.push_back(' ');
+    reference::AppendUTF8(title, 0x416);
+    reference::AppendUTF8(title, 0x3000);
+    reference::AppendUTF8(title, 0x4E2D);
+    title.push_back(0);
+    for (KernelLevel level : reference::RunnableKernelLevels()) {
+        uint8_t* at = page.Place(title);
+        page.ReadOnly(true);
+        CaseProgress progress{at, UINT32_MAX, 0, true};
+        ConvertCaseRun(level, kTable, CaseTarget::Title, progress);
+        page.ReadOnly(false);
+        EXPECT_EQ(progress.at, at + title.size() - 1) << KernelLevelName(level);
+        EXPECT_EQ(progress.status, 0) << KernelLevelName(level);
+        EXPECT_FALSE(progress.wordStart) << KernelLevelName(level);
     }
 }
 

@@ -1,12 +1,14 @@
-// Upper- and lowercasing of strings that span the blocks the fast paths take: runs of
-// letters broken by characters whose partners are longer or shorter, damage, the end of
-// the string and the character limit at every position around a block's size, with and
-// without room to grow. A model that maps one character at a time through CharToUpper
-// and CharToLower says what the string, the status and the bytes behind it must be.
+// Upper-, lower- and title casing of strings that span the blocks the fast paths take:
+// runs of letters broken by characters whose partners are longer or shorter, damage,
+// word starts, the end of the string and the character limit at every position around
+// a block's size, with and without room to grow. A model that maps one character at a
+// time through CharToUpper, CharToLower, or for title case CharToTitle and the category
+// tests, says what the string, the status and the bytes behind it must be.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,6 +44,7 @@ Converted Model(const std::string& text, size_t room, bool grow, uint32_t count,
     std::string& b = c.buffer;
     const size_t last = b.size() - 1;
     size_t p = 0;
+    bool wordStart = true;
     for (uint32_t done = 0; done < count && b[p] != 0; ++done) {
         uint32_t cp = 0;
         size_t end = b.find('\0', p);
@@ -52,8 +55,12 @@ Converted Model(const std::string& text, size_t room, bool grow, uint32_t count,
             return c;
         }
         auto value = static_cast<CodePoint>(cp);
-        auto partner =
-            static_cast<uint32_t>(mode == CASE_UPPER ? CharToUpper(value) : CharToLower(value));
+        CodePoint mapped = mode == CASE_UPPER                ? CharToUpper(value)
+                           : mode == CASE_LOWER || !wordStart ? CharToLower(value)
+                           : IsTitle(value)                  ? value
+                                                             : CharToTitle(value);
+        wordStart = IsPunctuation(value) || IsSpace(value) || IsConnector(value);
+        auto partner = static_cast<uint32_t>(mapped);
         if (partner == cp) {
             p += length;
             continue;
@@ -81,6 +88,7 @@ Converted Library(const std::string& text, size_t room, bool grow, uint32_t coun
     char* bufEnd = grow ? &buffer.back() : nullptr;
     int32_t status = mode == CASE_UPPER   ? UTF8ToUpper(buffer.data(), count, bufEnd)
                      : mode == CASE_LOWER ? UTF8ToLower(buffer.data(), count, bufEnd)
+                     : mode == CASE_TITLE ? UTF8ToTitle(buffer.data(), count, bufEnd)
                                           : UTF8ConvertCase(buffer.data(), count, bufEnd, mode);
     return Converted{std::string(buffer.begin(), buffer.end()), status};
 }
@@ -91,7 +99,7 @@ Converted Library(const std::string& text, size_t room, bool grow, uint32_t coun
     Converted got = Library(text, room, grow, count, mode);
     if (got == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << (mode == CASE_UPPER ? "upper" : "lower") << ", count " << count << ", room " << room
+           << (mode == CASE_UPPER ? "upper" : mode == CASE_LOWER ? "lower" : "title") << ", count " << count << ", room " << room
            << (grow ? "" : " (no growth)") << "\n text:     " << Printable(text)
            << "\n got:      " << got.status << Printable(got.buffer)
            << "\n expected: " << expected.status << Printable(expected.buffer);
@@ -118,7 +126,34 @@ std::string Letters(size_t count, unsigned seed) {
     return text;
 }
 
-constexpr CaseMode kModes[] = {CASE_UPPER, CASE_LOWER};
+// Words for title case: letters between punctuation, spaces and connectors, which begin
+// words, and digits, symbols and controls, which do not; ASCII and other scripts' ones
+// (CJK and fullwidth punctuation, the ideographic and no-break spaces, dashes), the
+// digraphs in their three forms and characters whose title form has another length
+// (ı and ſ, ɐ and ɥ, ẞ), among ideographs that caseless runs take.
+std::string Words(size_t count, unsigned seed) {
+    static const uint32_t kStarts[] = {' ', '.', ',', '-', '_', '(', ']', '"', '/', 0xA0,
+                                       0x2014, 0x201C, 0x3000, 0x3001, 0x300C, 0xFF0C, 0x2028};
+    static const uint32_t kNone[] = {'0', '7', '\t', '\n', '$', '+', '^', '`', '|', 0xB0, 0x2190};
+    static const uint32_t kOdd[] = {0x131, 0x17F, 0x1F2, 0x250, 0x265, 0x1C4, 0x1C5,
+                                    0x1C6, 0x1CA, 0x1CB, 0x1F88, 0xAB53, 0x1E9E};
+    std::mt19937 random(seed);
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        unsigned pick = random() % 100;
+        uint32_t cp = pick < 45   ? 'a' + random() % 26
+                      : pick < 60 ? 'A' + random() % 26
+                      : pick < 72 ? kStarts[random() % std::size(kStarts)]
+                      : pick < 80 ? kNone[random() % std::size(kNone)]
+                      : pick < 86 ? 0x430 + random() % 64
+                      : pick < 92 ? 0x4E00 + random() % 100
+                                  : kOdd[random() % std::size(kOdd)];
+        reference::AppendUTF8(text, cp);
+    }
+    return text;
+}
+
+constexpr CaseMode kModes[] = {CASE_UPPER, CASE_LOWER, CASE_TITLE};
 
 TEST(CaseBlocks, EveryLengthAroundTheBlocks) {
     for (unsigned seed = 1; seed <= 3; ++seed) {
@@ -163,6 +198,30 @@ TEST(CaseBlocks, DamageAnywhere) {
             for (CaseMode mode : kModes) {
                 ASSERT_TRUE(AsModelSays(damaged, 8, true, UINT32_MAX, mode)) << "at " << at;
             }
+        }
+    }
+}
+
+// Word starts at every position around the blocks, with and without room for the title
+// forms that grow, and the character limit anywhere among them.
+TEST(CaseBlocks, WordsAroundTheBlocks) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        std::string all = Words(150, seed);
+        for (CaseMode mode : kModes) {
+            for (size_t bytes = 0; bytes <= all.size(); ++bytes) {
+                std::string text = all.substr(0, bytes);
+                for (size_t room : {0, 2, 40}) {
+                    for (bool grow : {false, true}) {
+                        ASSERT_TRUE(AsModelSays(text, room, grow, UINT32_MAX, mode));
+                    }
+                }
+            }
+        }
+    }
+    std::string text = Words(150, 9);
+    for (CaseMode mode : kModes) {
+        for (uint32_t count = 0; count <= 152; ++count) {
+            ASSERT_TRUE(AsModelSays(text, 30, true, count, mode));
         }
     }
 }
