@@ -1,5 +1,6 @@
 // String operations on each script and on ASCII: case conversion against ICU's UTF-8
-// case mapping, comparison (with case on every script, without case on ASCII) and
+// case mapping (title case against the plain loop alone: ICU finds words by its break
+// rules, and its answers differ), comparison (with case on every script, without case on ASCII) and
 // search against glibc (on ASCII, where its functions mean the same), columns against
 // utf8proc's categories, and pattern matching against fnmatch. Every peer also
 // meets a plain one-character-at-a-time loop. Rates are bytes of input per second.
@@ -31,6 +32,7 @@ bool IsAscii(const std::string& text) {
 struct CaseOperation {
     const char* name;
     int32_t (*ovix)(char* s, uint32_t maxChars, char* bufEnd);
+    // Null where the peer means something else by the operation.
     int32_t (*icu)(const UCaseMap* map, char* dest, int32_t destCapacity, const char* src,
                    int32_t srcLength, UErrorCode* status);
     CodePoint (*perCharacter)(CodePoint cp);  // for the utf8proc loop
@@ -148,41 +150,47 @@ void AddCaseConversion(const CaseOperation& operation, const Strings* input,
         inPlace);
 
     auto icu = operation.icu;
-    AddConversion(operation.name, input->name, "ICU", bytes, AsBytes(expected), output,
-                  [=](uint8_t* dest, size_t destBytes) {
-                      return EachString(
-                          *input, dest, destBytes,
-                          [=](const char* s, size_t length, uint8_t* to, size_t room) {
-                              UErrorCode status = U_ZERO_ERROR;
-                              int32_t written = icu(caseMap, reinterpret_cast<char*>(to),
-                                                    static_cast<int32_t>(room), s,
-                                                    static_cast<int32_t>(length), &status);
-                              return U_FAILURE(status) ? SIZE_MAX : static_cast<size_t>(written);
-                          });
-                  });
+    if (icu != nullptr) {
+        AddConversion(
+            operation.name, input->name, "ICU", bytes, AsBytes(expected), output,
+            [=](uint8_t* dest, size_t destBytes) {
+                return EachString(*input, dest, destBytes,
+                                  [=](const char* s, size_t length, uint8_t* to, size_t room) {
+                                      UErrorCode status = U_ZERO_ERROR;
+                                      int32_t written = icu(caseMap, reinterpret_cast<char*>(to),
+                                                            static_cast<int32_t>(room), s,
+                                                            static_cast<int32_t>(length), &status);
+                                      return U_FAILURE(status) ? SIZE_MAX
+                                                               : static_cast<size_t>(written);
+                                  });
+            });
+    }
 #ifdef OVIX_BENCH_UTF8PROC
     auto map = operation.perCharacter;
-    AddConversion(
-        operation.name, input->name, "utf8proc", bytes, AsBytes(expected), output,
-        [=](uint8_t* dest, size_t destBytes) {
-            return EachString(
-                *input, dest, destBytes, [=](const char* s, size_t length, uint8_t* to, size_t) {
-                    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s);
-                    size_t written = 0;
-                    while (length > 0) {
-                        utf8proc_int32_t cp;
-                        utf8proc_ssize_t used =
-                            utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(length), &cp);
-                        if (used <= 0) {
-                            return SIZE_MAX;
-                        }
-                        p += used;
-                        length -= static_cast<size_t>(used);
-                        written += static_cast<size_t>(utf8proc_encode_char(map(cp), to + written));
-                    }
-                    return written;
-                });
-        });
+    if (map != nullptr) {
+        AddConversion(
+            operation.name, input->name, "utf8proc", bytes, AsBytes(expected), output,
+            [=](uint8_t* dest, size_t destBytes) {
+                return EachString(*input, dest, destBytes,
+                                  [=](const char* s, size_t length, uint8_t* to, size_t) {
+                                      const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s);
+                                      size_t written = 0;
+                                      while (length > 0) {
+                                          utf8proc_int32_t cp;
+                                          utf8proc_ssize_t used = utf8proc_iterate(
+                                              p, static_cast<utf8proc_ssize_t>(length), &cp);
+                                          if (used <= 0) {
+                                              return SIZE_MAX;
+                                          }
+                                          p += used;
+                                          length -= static_cast<size_t>(used);
+                                          written += static_cast<size_t>(
+                                              utf8proc_encode_char(map(cp), to + written));
+                                      }
+                                      return written;
+                                  });
+            });
+    }
 #endif
     auto naive = operation.naive;
     AddConversion(operation.name, input->name, "naive", bytes, AsBytes(expected), output,
@@ -363,7 +371,8 @@ int main(int argc, char** argv) {
 #endif
     const CaseOperation caseOperations[] = {
         {"UTF8ToUpper", UTF8ToUpper, ucasemap_utf8ToUpper, upper, NaiveToUpper},
-        {"UTF8ToLower", UTF8ToLower, ucasemap_utf8ToLower, lower, NaiveToLower}};
+        {"UTF8ToLower", UTF8ToLower, ucasemap_utf8ToLower, lower, NaiveToLower},
+        {"UTF8ToTitle", UTF8ToTitle, nullptr, nullptr, NaiveToTitle}};
     std::vector<Strings> caseInputs = CaseInputs(texts);
     for (const CaseOperation& operation : caseOperations) {
         for (const Strings& input : caseInputs) {

@@ -1,8 +1,8 @@
 // Case conversion on fuzzer-chosen bytes: the run that keeps lengths at every kernel
 // level against the Scalar level (the table read a character at a time), for upper,
-// lower and title case, from a chosen start, with a chosen limit and word start, each in an exact heap block so that a read or a write past
-// the terminator is caught; then the whole operation, which must leave a terminated
-// string in its buffer.
+// lower and title case, from a chosen start, with a chosen limit and word start, each in
+// an exact heap block so that a read or a write past the terminator is caught; then the
+// whole operation, which must leave a terminated string in its buffer.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>

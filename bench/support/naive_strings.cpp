@@ -56,6 +56,28 @@ size_t NaiveToLower(const char* source, size_t length, char* dest) {
     return MapText(source, length, dest, CharToLower);
 }
 
+// Title case as the library defines it: the titlecase form at a word start (a
+// titlecase character kept), the lowercase form elsewhere; words start after
+// punctuation and separators.
+size_t NaiveToTitle(const char* source, size_t length, char* dest) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(source);
+    const unsigned char* end = p + length;
+    size_t written = 0;
+    bool wordStart = true;
+    while (p < end) {
+        CodePoint cp;
+        size_t used = Decode(p, &cp);
+        if (used == 0) {
+            return SIZE_MAX;
+        }
+        p += used;
+        CodePoint mapped = !wordStart ? CharToLower(cp) : IsTitle(cp) ? cp : CharToTitle(cp);
+        wordStart = IsPunctuation(cp) || IsSpace(cp) || IsConnector(cp);
+        written += Encode(mapped, dest + written);
+    }
+    return written;
+}
+
 int NaiveStrICmp(const char* a, const char* b) {
     const unsigned char* p = Bytes(a);
     const unsigned char* q = Bytes(b);

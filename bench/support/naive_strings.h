@@ -1,5 +1,5 @@
 // Plain string operations for comparison: each decodes one character at a time and
-// maps case through the library's single-character CharToUpper/CharToLower.
+// maps case through the library's single-character CharToUpper/CharToLower/CharToTitle.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,8 @@
 // its length, or SIZE_MAX at a malformed sequence.
 size_t NaiveToUpper(const char* source, size_t length, char* dest);
 size_t NaiveToLower(const char* source, size_t length, char* dest);
+// Title case by the library's rule (a word starts after punctuation and separators).
+size_t NaiveToTitle(const char* source, size_t length, char* dest);
 
 // 0 when equal without case, else -1 or 1 by the first differing uppercase character.
 int NaiveStrICmp(const char* a, const char* b);

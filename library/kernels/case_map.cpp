@@ -74,7 +74,8 @@ inline uint32_t Partner(const CasePropertyTable& table, CaseTarget target, uint3
         case CaseTarget::Title:
             break;
     }
-    const int32_t partner = *wordStart ? WordStartFromWord(value, word) : LowerFromWord(value, word);
+    const int32_t partner =
+        *wordStart ? WordStartFromWord(value, word) : LowerFromWord(value, word);
     *wordStart = WordStartsAfter(word);
     return static_cast<uint32_t>(partner);
 }

@@ -212,7 +212,8 @@ constexpr NibbleTables kWordStartNibbles = WordStartNibbles();
 OVIX_TARGET_SSE2 inline __m128i WordStartsSse2(__m128i bytes) {
     __m128i starts = _mm_setzero_si128();
     for (const ByteSpan& span : kWordStartSpans) {
-        const __m128i offset = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - span.first)));
+        const __m128i offset =
+            _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - span.first)));
         starts = _mm_or_si128(
             starts, _mm_cmplt_epi8(offset, _mm_set1_epi8(static_cast<char>(-128 + span.count))));
     }

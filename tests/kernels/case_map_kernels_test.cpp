@@ -95,9 +95,10 @@ Outcome Expected(const Bytes& buffer, size_t start, uint32_t left, CaseTarget ta
         if (!wellFormed) break;
         auto value = static_cast<CodePoint>(cp);
         bool after = o.wordStart;
-        auto partner = static_cast<uint32_t>(target == CaseTarget::Upper   ? CharToUpper(value)
-                                             : target == CaseTarget::Lower ? CharToLower(value)
-                                                                           : TitlePartner(value, &after));
+        CodePoint mapped = target == CaseTarget::Upper   ? CharToUpper(value)
+                           : target == CaseTarget::Lower ? CharToLower(value)
+                                                         : TitlePartner(value, &after);
+        auto partner = static_cast<uint32_t>(mapped);
         if (partner != cp) {
             if (FormLength(partner) != length) break;
             reference::WriteUTF8(partner, reinterpret_cast<char*>(&o.bytes[o.stop]));

@@ -99,7 +99,8 @@ Converted Library(const std::string& text, size_t room, bool grow, uint32_t coun
     Converted got = Library(text, room, grow, count, mode);
     if (got == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << (mode == CASE_UPPER ? "upper" : mode == CASE_LOWER ? "lower" : "title") << ", count " << count << ", room " << room
+           << (mode == CASE_UPPER ? "upper" : mode == CASE_LOWER ? "lower" : "title")
+           << ", count " << count << ", room " << room
            << (grow ? "" : " (no growth)") << "\n text:     " << Printable(text)
            << "\n got:      " << got.status << Printable(got.buffer)
            << "\n expected: " << expected.status << Printable(expected.buffer);
