@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/chars/ascii_word_starts.h"
 #include "library/chars/properties.h"
 #include "library/chars/tables.h"
 #include "tests/support/unicode_release.h"
@@ -68,6 +69,23 @@ TEST(PropertyTable, TwoByteCaseFormsAreTheWords) {
     EXPECT_EQ(PropTwoByteLower[0x0130], 0x0069u);
     EXPECT_EQ(PropTwoByteLower[0x0401], 0x0451u);
     EXPECT_EQ(PropTwoByteLower[0x0451], 0x0451u);
+}
+
+// The ASCII after which title case begins a word, which the vector kernels read as
+// constants: the generator's set must be what the category tests say of each byte, and
+// must hold the space and underscore but neither the tab, a digit nor a symbol.
+TEST(PropertyTable, AsciiWordStartsAreTheCategories) {
+    for (CodePoint cp = 0; cp < 0x80; ++cp) {
+        const bool inSet = (asciiWordStarts[cp >> 6] >> (cp & 63) & 1) != 0;
+        ASSERT_EQ(inSet, IsPunctuation(cp) || IsSpace(cp) || IsConnector(cp))
+            << std::hex << "U+" << cp;
+    }
+    for (CodePoint cp : {' ', '_', '.', '(', '@'}) {
+        EXPECT_NE(asciiWordStarts[cp >> 6] >> (cp & 63) & 1, 0u) << static_cast<char>(cp);
+    }
+    for (CodePoint cp : {'\t', '0', '$', '+', '`', 'a'}) {
+        EXPECT_EQ(asciiWordStarts[cp >> 6] >> (cp & 63) & 1, 0u) << static_cast<char>(cp);
+    }
 }
 
 TEST(PropertyTable, TellingWordsOfUnicode10) {
