@@ -26,8 +26,9 @@ namespace {
 
 using namespace ovix::kernels;
 
-const CasePropertyTable kTable = {PropPageIndex, PropPages, PropWords,
-                                                      PropTwoByteUpper, PropTwoByteLower};
+const CasePropertyTable kTable = {
+    PropPageIndex,    PropPages,        PropWords,           PropTwoByteUpper,
+    PropTwoByteLower, PropTwoByteTitle, PropTwoByteWordStarts};
 
 struct Outcome {
     std::vector<uint8_t> bytes;

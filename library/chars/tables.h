@@ -34,6 +34,9 @@ extern const uint8_t PropPages[propPageCount][propPageSize];
 extern const uint32_t PropWords[propWordCount];
 extern const uint32_t PropTwoByteUpper[propTwoByteValues];
 extern const uint32_t PropTwoByteLower[propTwoByteValues];
+// The forms at a word start (title case), and whether a word starts after each value.
+extern const uint32_t PropTwoByteTitle[propTwoByteValues];
+extern const uint64_t PropTwoByteWordStarts[propTwoByteValues / 64];
 
 extern const CodeChartRecord CodeCharts[OVIX_CODE_CHART_COUNT];
 extern const uint8_t CodeChartPageIndex[codeChartPageIndexSize];

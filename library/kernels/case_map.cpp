@@ -101,10 +101,10 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
     auto asciiRun = kernels.asciiRun;
     auto asciiTitleRun = kernels.asciiTitleRun;
     auto caselessRun = kernels.caselessRun;
-    // The two-byte tables hold upper and lower forms; title case asks the words.
-    const uint32_t* twoByte = level == KernelLevel::Scalar || title ? nullptr
-                              : target == CaseTarget::Upper       ? table.twoByteUpper
-                                                                  : table.twoByteLower;
+    // Title case reads the lowercase forms too, where no word starts.
+    const uint32_t* twoByte = level == KernelLevel::Scalar  ? nullptr
+                              : target == CaseTarget::Upper ? table.twoByteUpper
+                                                            : table.twoByteLower;
     uint8_t* p = progress.at;
     uint32_t left = progress.left;
     int32_t status = progress.status;
@@ -159,13 +159,15 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
             const uint8_t trail = p[1];
             if (!IsTrail(trail)) break;
             const uint32_t value = (lead & 0x1Fu) << 6 | (trail & 0x3Fu);
-            const uint32_t partner = twoByte[value];
+            const uint32_t partner =
+                title && wordStart ? table.twoByteTitle[value] : twoByte[value];
             if (partner != value) {
                 if (partner < 0x80 || partner >= 0x800) break;
                 p[0] = static_cast<uint8_t>(0xC0 | partner >> 6);
                 p[1] = static_cast<uint8_t>(0x80 | (partner & 0x3F));
                 status = 2;
             }
+            if (title) wordStart = (table.twoByteWordStarts[value >> 6] >> (value & 63) & 1) != 0;
             p += 2;
             --left;
             continue;

@@ -15,15 +15,17 @@ namespace ovix::kernels {
 
 // The property table in the layout tools/tablegen writes (library/chars/tables.h): a
 // page number per 256 code points, pages of word numbers, the words; and the upper- and
-// lowercase forms of the values below U+0800, which levels above Scalar read for
-// two-byte forms in one step. The library hands over its own; nothing here knows the
-// sizes.
+// lowercase forms of the values below U+0800, their forms at a word start and whether a
+// word starts after them, which levels above Scalar read for two-byte forms in one step.
+// The library hands over its own; nothing here knows the sizes.
 struct CasePropertyTable {
     const uint8_t* pageIndex;
     const uint8_t (*pages)[256];
     const uint32_t* words;
     const uint32_t* twoByteUpper;
     const uint32_t* twoByteLower;
+    const uint32_t* twoByteTitle;
+    const uint64_t* twoByteWordStarts;
 };
 
 // Title case gives a character at a word start its titlecase form (a titlecase

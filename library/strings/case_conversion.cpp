@@ -24,8 +24,9 @@ using ovix::kernels::CaseProgress;
 using ovix::kernels::CaseTarget;
 using ovix::kernels::KernelLevel;
 
-constexpr ovix::kernels::CasePropertyTable kCaseTable = {PropPageIndex, PropPages, PropWords,
-                                                      PropTwoByteUpper, PropTwoByteLower};
+constexpr ovix::kernels::CasePropertyTable kCaseTable = {
+    PropPageIndex,    PropPages,        PropWords,           PropTwoByteUpper,
+    PropTwoByteLower, PropTwoByteTitle, PropTwoByteWordStarts};
 
 // Above the Scalar level, every mode goes through the kernels' run, which keeps every
 // character's length and stops at anything else; the plain code below takes the

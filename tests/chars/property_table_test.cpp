@@ -71,6 +71,23 @@ TEST(PropertyTable, TwoByteCaseFormsAreTheWords) {
     EXPECT_EQ(PropTwoByteLower[0x0451], 0x0451u);
 }
 
+// Title case's two-byte tables: the form at a word start (the digraphs' titlecase
+// members, titlecase characters kept) and the word starts, for every value.
+TEST(PropertyTable, TwoByteTitleFormsAndWordStartsAreTheWords) {
+    for (CodePoint cp = 0; cp < static_cast<CodePoint>(propTwoByteValues); ++cp) {
+        const CodePoint atStart = IsTitle(cp) ? cp : CharToTitle(cp);
+        ASSERT_EQ(static_cast<CodePoint>(PropTwoByteTitle[cp]), atStart) << std::hex << "U+" << cp;
+        const bool startsWord = IsPunctuation(cp) || IsSpace(cp) || IsConnector(cp);
+        ASSERT_EQ((PropTwoByteWordStarts[cp >> 6] >> (cp & 63) & 1) != 0, startsWord)
+            << std::hex << "U+" << cp;
+    }
+    EXPECT_EQ(PropTwoByteTitle[0x01C6], 0x01C5u);
+    EXPECT_EQ(PropTwoByteTitle[0x01C4], 0x01C5u);
+    EXPECT_EQ(PropTwoByteTitle[0x01C5], 0x01C5u);
+    EXPECT_EQ(PropTwoByteTitle[0x0451], 0x0401u);
+    EXPECT_EQ(PropTwoByteTitle[0x0250], 0x2C6Fu);
+}
+
 // The ASCII after which title case begins a word, which the vector kernels read as
 // constants: the generator's set must be what the category tests say of each byte, and
 // must hold the space and underscore but neither the tab, a digit nor a symbol.

@@ -36,8 +36,9 @@ using ovix::kernels::KernelLevelName;
 using Bytes = std::vector<uint8_t>;
 using reference::Script;
 
-const ovix::kernels::CasePropertyTable kTable = {PropPageIndex, PropPages, PropWords,
-                                                      PropTwoByteUpper, PropTwoByteLower};
+const ovix::kernels::CasePropertyTable kTable = {
+    PropPageIndex,    PropPages,        PropWords,           PropTwoByteUpper,
+    PropTwoByteLower, PropTwoByteTitle, PropTwoByteWordStarts};
 
 constexpr CaseTarget kTargets[] = {CaseTarget::Upper, CaseTarget::Lower, CaseTarget::Title};
 

@@ -491,6 +491,22 @@ std::string PropertySource(const PropertyTables& tables, const std::string& unic
     };
     appendTwoByteForms("PropTwoByteUpper", UpperFromWord);
     appendTwoByteForms("PropTwoByteLower", LowerFromWord);
+    appendTwoByteForms("PropTwoByteTitle", WordStartFromWord);
+    // And title case's word starts for those values, a bit each.
+    out += "};\n\nconst uint64_t PropTwoByteWordStarts[propTwoByteValues / 64] = {\n";
+    for (uint32_t first = 0; first < propTwoByteValues; first += 64) {
+        uint64_t bits = 0;
+        for (uint32_t cp = first; cp < first + 64; ++cp) {
+            const uint32_t word = tables.words[tables.pages[tables.pageIndex[cp >> 8]][cp & 0xFF]];
+            if (WordStartsAfter(word)) bits |= uint64_t{1} << (cp - first);
+        }
+        char bitsText[24];
+        if (first % 256 == 0) out += "    ";
+        std::snprintf(bitsText, sizeof bitsText, "0x%016llXull,",
+                      static_cast<unsigned long long>(bits));
+        out += bitsText;
+        out += (first % 256 == 192 || first + 64 == propTwoByteValues) ? "\n" : " ";
+    }
     out += "};\n";
     return out;
 }
