@@ -115,14 +115,18 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
             if (lead == 0) break;
             if (asciiRun != nullptr) {
                 bool changed = false;
+                // The word start goes through a copy: with its own address handed to the
+                // block function it would live in memory, and every character waits on it.
+                bool start = wordStart;
                 const size_t inlineLimit = left < kInlineAscii ? left : kInlineAscii;
-                size_t taken = title ? TitleAsciiBytes(p, inlineLimit, &wordStart, &changed)
+                size_t taken = title ? TitleAsciiBytes(p, inlineLimit, &start, &changed)
                                      : ConvertAsciiBytes(p, inlineLimit, FirstToChange(target),
                                                          &changed);
                 if (taken == kInlineAscii && p[taken] != 0 && p[taken] < 0x80 && left > taken) {
-                    taken += title ? asciiTitleRun(p + taken, left - taken, &wordStart, &changed)
+                    taken += title ? asciiTitleRun(p + taken, left - taken, &start, &changed)
                                    : asciiRun(p + taken, left - taken, target, &changed);
                 }
+                wordStart = start;
                 p += taken;
                 left -= static_cast<uint32_t>(taken);
                 if (changed) status = 1;
