@@ -92,12 +92,12 @@ inline uint32_t LastCharacter(const uint8_t* at, size_t taken) {
 // scripts has short runs of it between words, too short to pay for the call.
 constexpr size_t kInlineAscii = 16;
 
-}  // namespace
-
-void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarget target,
-                    CaseProgress& progress) {
+// The run, made twice: upper- and lowercasing carry none of title case's word starts.
+template <bool kTitle>
+void RunCase(KernelLevel level, const CasePropertyTable& table, CaseTarget target,
+             CaseProgress& progress) {
     const CaseMapKernels& kernels = KernelsFor<CaseMapKernels>(level);
-    const bool title = target == CaseTarget::Title;
+    constexpr bool title = kTitle;
     auto asciiRun = kernels.asciiRun;
     auto asciiTitleRun = kernels.asciiTitleRun;
     auto caselessRun = kernels.caselessRun;
@@ -193,6 +193,17 @@ void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarge
     progress.left = left;
     progress.status = status;
     progress.wordStart = wordStart;
+}
+
+}  // namespace
+
+void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarget target,
+                    CaseProgress& progress) {
+    if (target == CaseTarget::Title) {
+        RunCase<true>(level, table, target, progress);
+    } else {
+        RunCase<false>(level, table, target, progress);
+    }
 }
 
 // The Scalar level reads every character's partner from the table, ASCII included.
