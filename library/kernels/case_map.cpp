@@ -92,12 +92,12 @@ inline uint32_t LastCharacter(const uint8_t* at, size_t taken) {
 // scripts has short runs of it between words, too short to pay for the call.
 constexpr size_t kInlineAscii = 16;
 
-// The run, made twice: upper- and lowercasing carry none of title case's word starts.
-template <bool kTitle>
-void RunCase(KernelLevel level, const CasePropertyTable& table, CaseTarget target,
-             CaseProgress& progress) {
+// The run, made once for each target: upper- and lowercasing carry none of title case's
+// word starts, and each keeps its table and its letter range in registers.
+template <CaseTarget target>
+void RunCase(KernelLevel level, const CasePropertyTable& table, CaseProgress& progress) {
     const CaseMapKernels& kernels = KernelsFor<CaseMapKernels>(level);
-    constexpr bool title = kTitle;
+    constexpr bool title = target == CaseTarget::Title;
     auto asciiRun = kernels.asciiRun;
     auto asciiTitleRun = kernels.asciiTitleRun;
     auto caselessRun = kernels.caselessRun;
@@ -199,10 +199,16 @@ void RunCase(KernelLevel level, const CasePropertyTable& table, CaseTarget targe
 
 void ConvertCaseRun(KernelLevel level, const CasePropertyTable& table, CaseTarget target,
                     CaseProgress& progress) {
-    if (target == CaseTarget::Title) {
-        RunCase<true>(level, table, target, progress);
-    } else {
-        RunCase<false>(level, table, target, progress);
+    switch (target) {
+        case CaseTarget::Upper:
+            RunCase<CaseTarget::Upper>(level, table, progress);
+            break;
+        case CaseTarget::Lower:
+            RunCase<CaseTarget::Lower>(level, table, progress);
+            break;
+        case CaseTarget::Title:
+            RunCase<CaseTarget::Title>(level, table, progress);
+            break;
     }
 }
 
