@@ -242,32 +242,24 @@ OVIX_FIND_CANDIDATE(FindAvx512, OVIX_TARGET_AVX512, __m512i, Set1Avx512, EqAvx51
 
 // The wildcard matcher searches short texts, file names mostly: one block of 16, 32 or
 // 64 bytes from the start answers for most, so no block is aligned first. Where a block
-// would reach into the next page, the bytes up to the page's end go one at a time.
-constexpr uintptr_t kPageSize = 4096;
-
-inline size_t PageRoom(const uint8_t* p) {
-    return kPageSize - (reinterpret_cast<uintptr_t>(p) & (kPageSize - 1));
-}
-
+// would reach into the next page, bytes go one at a time until it no longer does.
 inline bool EndsAsciiSearch(uint8_t byte, uint8_t a, uint8_t b) {
     return byte == a || byte == b || byte == 0 || byte >= 0x80;
 }
 
-#define OVIX_FIND_ASCII_BYTE(Name, Target, kBlock, Stops)                                   \
-    Target __attribute__((no_sanitize_address)) const uint8_t* Name(const uint8_t* p,      \
-                                                                    uint8_t a, uint8_t b) { \
-        for (;;) {                                                                          \
-            size_t room = PageRoom(p);                                                      \
-            if (room < kBlock) {                                                            \
-                for (const uint8_t* pageEnd = p + room; p < pageEnd; ++p) {                 \
-                    if (EndsAsciiSearch(*p, a, b)) return p;                                \
-                }                                                                           \
-                continue;                                                                   \
-            }                                                                               \
-            uint64_t stops = Stops(p, a, b);                                                \
-            if (stops != 0) return p + __builtin_ctzll(stops);                              \
-            p += kBlock;                                                                    \
-        }                                                                                   \
+#define OVIX_FIND_ASCII_BYTE(Name, Target, kBlock, Stops)                                        \
+    Target __attribute__((no_sanitize_address)) const uint8_t* Name(const uint8_t* p, uint8_t a, \
+                                                                    uint8_t b) {                 \
+        for (;;) {                                                                               \
+            if (!InOnePage(p, kBlock)) {                                                         \
+                if (EndsAsciiSearch(*p, a, b)) return p;                                         \
+                ++p;                                                                             \
+                continue;                                                                        \
+            }                                                                                    \
+            uint64_t stops = Stops(p, a, b);                                                     \
+            if (stops != 0) return p + __builtin_ctzll(stops);                                   \
+            p += kBlock;                                                                         \
+        }                                                                                        \
     }
 
 // The block's bytes that end the search, bit i for byte i: the top bit of a byte above
