@@ -19,6 +19,7 @@
 #include "library/kernels/case_map.h"
 #include "library/kernels/level.h"
 #include "tests/reference/kernel_levels.h"
+#include "tests/reference/title_rule.h"
 #include "tests/reference/utf8_decode.h"
 #include "tests/reference/utf8_encode.h"
 
@@ -87,11 +88,9 @@ std::pair<std::vector<uint8_t>, int32_t> Modelled(const std::string& text, size_
         uint32_t cp = 0;
         size_t length = reference::DecodeUTF8(&b[p], end - p, &cp);
         auto value = static_cast<CodePoint>(cp);
-        CodePoint mapped = mode == CASE_UPPER                ? CharToUpper(value)
-                           : mode == CASE_LOWER || !wordStart ? CharToLower(value)
-                           : IsTitle(value)                  ? value
-                                                             : CharToTitle(value);
-        wordStart = IsPunctuation(value) || IsSpace(value) || IsConnector(value);
+        CodePoint mapped = mode == CASE_UPPER   ? CharToUpper(value)
+                           : mode == CASE_LOWER ? CharToLower(value)
+                                                : reference::TitlePartner(value, &wordStart);
         auto partner = static_cast<uint32_t>(mapped);
         if (partner == cp) {
             p += length;

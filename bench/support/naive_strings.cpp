@@ -5,6 +5,7 @@
 #include "library/frame/ovix.h"
 #include "tests/reference/utf8_bytes.h"
 #include "tests/reference/utf8_decode.h"
+#include "tests/reference/title_rule.h"
 #include "tests/reference/utf8_encode.h"
 
 namespace {
@@ -22,7 +23,8 @@ size_t Encode(CodePoint cp, char* out) {
     return reference::WriteUTF8(static_cast<uint32_t>(cp), out);
 }
 
-size_t MapText(const char* source, size_t length, char* dest, CodePoint (*map)(CodePoint)) {
+template <typename Map>
+size_t MapText(const char* source, size_t length, char* dest, Map map) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(source);
     const unsigned char* end = p + length;
     size_t written = 0;
@@ -56,26 +58,11 @@ size_t NaiveToLower(const char* source, size_t length, char* dest) {
     return MapText(source, length, dest, CharToLower);
 }
 
-// Title case as the library defines it: the titlecase form at a word start (a
-// titlecase character kept), the lowercase form elsewhere; words start after
-// punctuation and separators.
+// Title case as the library defines it, from its character tests.
 size_t NaiveToTitle(const char* source, size_t length, char* dest) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(source);
-    const unsigned char* end = p + length;
-    size_t written = 0;
     bool wordStart = true;
-    while (p < end) {
-        CodePoint cp;
-        size_t used = Decode(p, &cp);
-        if (used == 0) {
-            return SIZE_MAX;
-        }
-        p += used;
-        CodePoint mapped = !wordStart ? CharToLower(cp) : IsTitle(cp) ? cp : CharToTitle(cp);
-        wordStart = IsPunctuation(cp) || IsSpace(cp) || IsConnector(cp);
-        written += Encode(mapped, dest + written);
-    }
-    return written;
+    return MapText(source, length, dest,
+                   [&wordStart](CodePoint cp) { return reference::TitlePartner(cp, &wordStart); });
 }
 
 int NaiveStrICmp(const char* a, const char* b) {

@@ -10,6 +10,7 @@
 #include "library/chars/ascii_word_starts.h"
 #include "library/chars/properties.h"
 #include "library/chars/tables.h"
+#include "tests/reference/title_rule.h"
 #include "tests/support/unicode_release.h"
 
 namespace {
@@ -75,10 +76,10 @@ TEST(PropertyTable, TwoByteCaseFormsAreTheWords) {
 // members, titlecase characters kept) and the word starts, for every value.
 TEST(PropertyTable, TwoByteTitleFormsAndWordStartsAreTheWords) {
     for (CodePoint cp = 0; cp < static_cast<CodePoint>(propTwoByteValues); ++cp) {
-        const CodePoint atStart = IsTitle(cp) ? cp : CharToTitle(cp);
-        ASSERT_EQ(static_cast<CodePoint>(PropTwoByteTitle[cp]), atStart) << std::hex << "U+" << cp;
-        const bool startsWord = IsPunctuation(cp) || IsSpace(cp) || IsConnector(cp);
-        ASSERT_EQ((PropTwoByteWordStarts[cp >> 6] >> (cp & 63) & 1) != 0, startsWord)
+        ASSERT_EQ(static_cast<CodePoint>(PropTwoByteTitle[cp]), reference::TitleAtWordStart(cp))
+            << std::hex << "U+" << cp;
+        ASSERT_EQ((PropTwoByteWordStarts[cp >> 6] >> (cp & 63) & 1) != 0,
+                  reference::BeginsWordAfter(cp))
             << std::hex << "U+" << cp;
     }
     EXPECT_EQ(PropTwoByteTitle[0x01C6], 0x01C5u);
@@ -94,7 +95,7 @@ TEST(PropertyTable, TwoByteTitleFormsAndWordStartsAreTheWords) {
 TEST(PropertyTable, AsciiWordStartsAreTheCategories) {
     for (CodePoint cp = 0; cp < 0x80; ++cp) {
         const bool inSet = (asciiWordStarts[cp >> 6] >> (cp & 63) & 1) != 0;
-        ASSERT_EQ(inSet, IsPunctuation(cp) || IsSpace(cp) || IsConnector(cp))
+        ASSERT_EQ(inSet, reference::BeginsWordAfter(cp))
             << std::hex << "U+" << cp;
     }
     for (CodePoint cp : {' ', '_', '.', '(', '@'}) {

@@ -22,6 +22,7 @@
 #include "library/kernels/level.h"
 #include "tests/codec/codec_test_support.h"
 #include "tests/reference/kernel_levels.h"
+#include "tests/reference/title_rule.h"
 #include "tests/reference/utf8_decode.h"
 #include "tests/reference/utf8_encode.h"
 #include "tests/reference/weighted_scripts.h"
@@ -69,13 +70,6 @@ std::string Describe(const Outcome& o) {
            ", bytes " + codec_test::Hex(o.bytes.data(), o.bytes.size());
 }
 
-// Title case as the string operation's plain code has it, from the category tests.
-CodePoint TitlePartner(CodePoint cp, bool* wordStart) {
-    CodePoint partner = !*wordStart ? CharToLower(cp) : IsTitle(cp) ? cp : CharToTitle(cp);
-    *wordStart = IsPunctuation(cp) || IsSpace(cp) || IsConnector(cp);
-    return partner;
-}
-
 size_t FormLength(uint32_t cp) {
     char form[4];
     return reference::WriteUTF8(cp, form);
@@ -98,7 +92,7 @@ Outcome Expected(const Bytes& buffer, size_t start, uint32_t left, CaseTarget ta
         bool after = o.wordStart;
         CodePoint mapped = target == CaseTarget::Upper   ? CharToUpper(value)
                            : target == CaseTarget::Lower ? CharToLower(value)
-                                                         : TitlePartner(value, &after);
+                                                         : reference::TitlePartner(value, &after);
         auto partner = static_cast<uint32_t>(mapped);
         if (partner != cp) {
             if (FormLength(partner) != length) break;

@@ -17,6 +17,7 @@
 #include "tests/codec/codec_test_support.h"
 #include "tests/reference/utf8_decode.h"
 #include "tests/reference/utf8_encode.h"
+#include "tests/reference/title_rule.h"
 
 namespace {
 
@@ -55,11 +56,9 @@ Converted Model(const std::string& text, size_t room, bool grow, uint32_t count,
             return c;
         }
         auto value = static_cast<CodePoint>(cp);
-        CodePoint mapped = mode == CASE_UPPER                ? CharToUpper(value)
-                           : mode == CASE_LOWER || !wordStart ? CharToLower(value)
-                           : IsTitle(value)                  ? value
-                                                             : CharToTitle(value);
-        wordStart = IsPunctuation(value) || IsSpace(value) || IsConnector(value);
+        CodePoint mapped = mode == CASE_UPPER   ? CharToUpper(value)
+                           : mode == CASE_LOWER ? CharToLower(value)
+                                                : reference::TitlePartner(value, &wordStart);
         auto partner = static_cast<uint32_t>(mapped);
         if (partner == cp) {
             p += length;
