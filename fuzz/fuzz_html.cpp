@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_library.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/transcoder/html_reference.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/source/text_buffer.h"
 #include "tools/transcoder/html_render.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/program/open_ovix.h"
 
 inline const OvixHandle& OpenedOvix() {
     // Opened once for the whole run; a fuzzing process never closes it.

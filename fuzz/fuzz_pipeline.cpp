@@ -12,8 +12,8 @@
 #include "fuzz/fuzz_support.h"
 #include "tests/chartstat/tally_by_character.h"
 #include "tests/reference/utf8_strict.h"
-#include "tools/pipeline/make_utf8.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/decode/make_utf8.h"
+#include "tools/pipeline/source/text_buffer.h"
 #include "tools/transcoder/iso_hooks.h"
 #include "tools/transcoder/wellformed_utf8.h"
 

@@ -13,10 +13,10 @@
 #include "platform/dos/dos.h"
 #include "platform/exec/exec.h"
 #include "tools/chartstat/count_source.h"
-#include "tools/pipeline/chunk_window.h"
-#include "tools/pipeline/detect_source.h"
-#include "tools/pipeline/make_utf8.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/source/chunk_window.h"
+#include "tools/pipeline/decode/detect_source.h"
+#include "tools/pipeline/decode/make_utf8.h"
+#include "tools/pipeline/source/text_buffer.h"
 
 namespace {
 

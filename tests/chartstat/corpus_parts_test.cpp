@@ -13,7 +13,7 @@
 #include "tools/chartstat/corpus_reports.h"
 #include "tools/chartstat/corpus_totals.h"
 #include "tools/chartstat/count_one_source.h"
-#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/program/open_ovix.h"
 
 namespace {
 

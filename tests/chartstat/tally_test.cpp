@@ -17,7 +17,7 @@
 #include "tests/support/capture_output.h"
 #include "tools/chartstat/chart_count.h"
 #include "tools/chartstat/count_charts.h"
-#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/program/open_ovix.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "library/frame/ovix_interface.h"
 #include "platform/exec/exec.h"
-#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/program/open_ovix.h"
 
 namespace {
 

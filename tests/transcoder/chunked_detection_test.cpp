@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/support/random_sources.h"
-#include "tools/pipeline/chunked_detection.h"
-#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/decode/chunked_detection.h"
+#include "tools/pipeline/program/open_ovix.h"
 
 namespace {
 

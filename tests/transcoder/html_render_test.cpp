@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/transcoder/html_reference.h"
-#include "tools/pipeline/open_ovix.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/program/open_ovix.h"
+#include "tools/pipeline/source/text_buffer.h"
 #include "tools/transcoder/html_rules.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/reference/utf8_encode.h"
-#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/program/open_ovix.h"
 #include "tools/transcoder/iso_hooks.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/dos/dos.h"
 #include "tests/support/capture_output.h"
 #include "tests/support/run_program.h"
-#include "tools/pipeline/open_ovix.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/program/open_ovix.h"
+#include "tools/pipeline/source/text_buffer.h"
 #include "tools/transcoder/iso_hooks.h"
 #include "tools/transcoder/iso_tables.h"
 

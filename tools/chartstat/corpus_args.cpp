@@ -5,7 +5,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
-#include "tools/pipeline/load_file.h"
+#include "tools/pipeline/source/load_file.h"
 
 namespace {
 

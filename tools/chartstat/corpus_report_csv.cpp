@@ -4,7 +4,7 @@
 
 #include "tools/chartstat/corpus_reports.h"
 #include "tools/chartstat/corpus_totals.h"
-#include "tools/pipeline/encoding_names.h"
+#include "tools/pipeline/decode/encoding_names.h"
 
 namespace {
 

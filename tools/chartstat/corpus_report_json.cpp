@@ -6,7 +6,7 @@
 #include "library/codec/utf8_bytes.h"
 #include "tools/chartstat/corpus_reports.h"
 #include "tools/chartstat/corpus_totals.h"
-#include "tools/pipeline/encoding_names.h"
+#include "tools/pipeline/decode/encoding_names.h"
 
 namespace {
 

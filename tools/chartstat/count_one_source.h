@@ -4,7 +4,7 @@
 
 #include "library/frame/ovix_interface.h"
 #include "tools/chartstat/source_counts.h"
-#include "tools/pipeline/chunk_sizes.h"
+#include "tools/pipeline/source/chunk_sizes.h"
 
 // Counts the source at result->path into *result, or records why it could not be, the
 // same way as a run on that source alone: whole up to sizes.wholeLimit, in chunks beyond.

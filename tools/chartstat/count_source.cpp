@@ -5,10 +5,10 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
-#include "tools/pipeline/chunk_window.h"
-#include "tools/pipeline/chunked_utf8.h"
-#include "tools/pipeline/detect_source.h"
-#include "tools/pipeline/make_utf8.h"
+#include "tools/pipeline/source/chunk_window.h"
+#include "tools/pipeline/decode/chunked_utf8.h"
+#include "tools/pipeline/decode/detect_source.h"
+#include "tools/pipeline/decode/make_utf8.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "tools/chartstat/chart_count.h"
 #include "tools/chartstat/count_charts.h"
 #include "tools/chartstat/source_counts.h"
-#include "tools/pipeline/chunk_sizes.h"
-#include "tools/pipeline/load_file.h"
+#include "tools/pipeline/source/chunk_sizes.h"
+#include "tools/pipeline/source/load_file.h"
 
 // The AmigaDOS error level: the run failed.
 constexpr int32_t kChartStatFailed = 10;

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/dos/dos_internal.h"
-#include "tools/pipeline/load_file.h"
+#include "tools/pipeline/source/load_file.h"
 
 namespace {
 

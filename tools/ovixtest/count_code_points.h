@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "library/frame/ovix_interface.h"
-#include "tools/pipeline/source_pieces.h"
+#include "tools/pipeline/source/source_pieces.h"
 
 struct TextCount {
     uint64_t codePoints = 0;

@@ -4,11 +4,11 @@
 #include "tools/ovixtest/count_code_points.h"
 #include "tools/ovixtest/read_failure.h"
 #include "tools/ovixtest/write_converted.h"
-#include "tools/pipeline/chunk_sizes.h"
-#include "tools/pipeline/chunked_utf8.h"
-#include "tools/pipeline/detect_source.h"
-#include "tools/pipeline/encoding_names.h"
-#include "tools/pipeline/load_file.h"
+#include "tools/pipeline/source/chunk_sizes.h"
+#include "tools/pipeline/decode/chunked_utf8.h"
+#include "tools/pipeline/decode/detect_source.h"
+#include "tools/pipeline/decode/encoding_names.h"
+#include "tools/pipeline/source/load_file.h"
 
 namespace {
 

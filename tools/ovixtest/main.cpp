@@ -9,8 +9,8 @@
 #include "tools/ovixtest/fixed_tests.h"
 #include "tools/ovixtest/map_char_hook.h"
 #include "tools/ovixtest/usage.h"
-#include "tools/pipeline/open_ovix.h"
-#include "tools/pipeline/program_words.h"
+#include "tools/pipeline/program/open_ovix.h"
+#include "tools/pipeline/program/program_words.h"
 
 // The version string that the system's version command finds in the binary; the
 // numbers are the library's it is built with.

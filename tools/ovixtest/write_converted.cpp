@@ -5,8 +5,8 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "tools/ovixtest/read_failure.h"
-#include "tools/pipeline/chunked_utf8.h"
-#include "tools/pipeline/utf8_chunks.h"
+#include "tools/pipeline/decode/chunked_utf8.h"
+#include "tools/pipeline/sink/utf8_chunks.h"
 
 namespace {
 

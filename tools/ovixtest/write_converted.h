@@ -9,7 +9,7 @@
 #include "tools/ovixtest/command_line.h"
 #include "tools/ovixtest/count_code_points.h"
 #include "tools/ovixtest/work_buffers.h"
-#include "tools/pipeline/source_pieces.h"
+#include "tools/pipeline/source/source_pieces.h"
 
 // What the count learned of the text that is copied.
 struct CopiedText {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "library/frame/ovix_interface.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/source/text_buffer.h"
 
 struct HTMLOptions {
     bool keepLayout;            // KEEPLAYOUT: every line end, space and tab kept

@@ -1,7 +1,7 @@
 #include "tools/transcoder/source_verdict.h"
 
 #include "platform/dos/dos_print.hpp"
-#include "tools/pipeline/encoding_names.h"
+#include "tools/pipeline/decode/encoding_names.h"
 #include "tools/transcoder/iso_tables.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #ifndef TRANSCODER_TRANSCODE_IN_CHUNKS_H
 #define TRANSCODER_TRANSCODE_IN_CHUNKS_H
 
-#include "tools/pipeline/chunk_sizes.h"
-#include "tools/pipeline/load_file.h"
-#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/source/chunk_sizes.h"
+#include "tools/pipeline/source/load_file.h"
+#include "tools/pipeline/program/open_ovix.h"
 #include "tools/transcoder/transcoder_args.h"
 
 // The source is read twice: once for its encoding, once to convert it. A failure on the

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "library/frame/ovix_wellformed_interface.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/source/text_buffer.h"
 
 // Where the UTF-8 text came from: enough to tell an offset in it as one in the source.
 struct SourceLayout {

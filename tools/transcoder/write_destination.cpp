@@ -6,9 +6,9 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
-#include "tools/pipeline/load_file.h"
-#include "tools/pipeline/utf8_chunks.h"
-#include "tools/pipeline/write_behind.h"
+#include "tools/pipeline/source/load_file.h"
+#include "tools/pipeline/sink/utf8_chunks.h"
+#include "tools/pipeline/sink/write_behind.h"
 #include "tools/transcoder/iso_tables.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "library/frame/ovix_interface.h"
 #include "platform/dos/dos.h"
-#include "tools/pipeline/write_behind.h"
+#include "tools/pipeline/sink/write_behind.h"
 
 struct DestinationSettings {
     const char* name;         // the TO file name

@@ -1,6 +1,6 @@
 // The words that ask a program about itself instead of giving it work.
-#ifndef PIPELINE_PROGRAM_WORDS_H
-#define PIPELINE_PROGRAM_WORDS_H
+#ifndef PIPELINE_PROGRAM_PROGRAM_WORDS_H
+#define PIPELINE_PROGRAM_PROGRAM_WORDS_H
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "tools/pipeline/detect_source.h"
+#include "tools/pipeline/decode/detect_source.h"
 
 #include "platform/dos/dos.h"
-#include "tools/pipeline/chunked_detection.h"
+#include "tools/pipeline/decode/chunked_detection.h"
 
 int32_t DetectSource(struct OvixIFace* ovix, SourceStream* source, ChunkWindow* window,
                      bool markOnly, SourceVerdict* verdict) {

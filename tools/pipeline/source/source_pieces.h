@@ -2,15 +2,15 @@
 // 16- and 32-bit units in the machine's order. A text held whole is one last piece; a
 // source read in chunks comes a chunk at a time, and what a stage leaves of a piece comes
 // again at the front of the next one. A stage written for pieces so serves both.
-#ifndef PIPELINE_SOURCE_PIECES_H
-#define PIPELINE_SOURCE_PIECES_H
+#ifndef PIPELINE_SOURCE_SOURCE_PIECES_H
+#define PIPELINE_SOURCE_SOURCE_PIECES_H
 
 #include <cstdint>
 
 #include "library/frame/ovix_interface.h"
-#include "tools/pipeline/chunk_window.h"
-#include "tools/pipeline/load_file.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/source/chunk_window.h"
+#include "tools/pipeline/source/load_file.h"
+#include "tools/pipeline/source/text_buffer.h"
 
 struct SourcePieces {
     struct OvixIFace* ovix = nullptr;

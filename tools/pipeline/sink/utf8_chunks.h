@@ -1,5 +1,5 @@
-#ifndef PIPELINE_UTF8_CHUNKS_H
-#define PIPELINE_UTF8_CHUNKS_H
+#ifndef PIPELINE_SINK_UTF8_CHUNKS_H
+#define PIPELINE_SINK_UTF8_CHUNKS_H
 
 #include <cstdint>
 

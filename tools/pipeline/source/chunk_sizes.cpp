@@ -1,4 +1,4 @@
-#include "tools/pipeline/chunk_sizes.h"
+#include "tools/pipeline/source/chunk_sizes.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "tools/pipeline/encoding_names.h"
+#include "tools/pipeline/decode/encoding_names.h"
 
 namespace {
 

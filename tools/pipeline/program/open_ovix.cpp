@@ -1,4 +1,4 @@
-#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/program/open_ovix.h"
 
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"

@@ -1,10 +1,10 @@
-#ifndef PIPELINE_LOAD_FILE_H
-#define PIPELINE_LOAD_FILE_H
+#ifndef PIPELINE_SOURCE_LOAD_FILE_H
+#define PIPELINE_SOURCE_LOAD_FILE_H
 
 #include <cstdint>
 
 #include "platform/dos/dos.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/source/text_buffer.h"
 
 // Reads the whole file into a zero-filled buffer with at least 4 zero bytes behind the
 // data; 0, or an AmigaDOS error number: the lock's or the open's code, 103 no memory,

@@ -1,12 +1,12 @@
 // A source read a chunk at a time into one buffer, with the few bytes that a stage could
 // not take yet carried to the front of the next chunk.
-#ifndef PIPELINE_CHUNK_WINDOW_H
-#define PIPELINE_CHUNK_WINDOW_H
+#ifndef PIPELINE_SOURCE_CHUNK_WINDOW_H
+#define PIPELINE_SOURCE_CHUNK_WINDOW_H
 
 #include <cstdint>
 
-#include "tools/pipeline/load_file.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/source/load_file.h"
+#include "tools/pipeline/source/text_buffer.h"
 
 // Bytes a stage may leave for the next chunk: a character, unit or pair cut at the edge,
 // or the bytes that a decoder at the end of a piece may still read. A stage that works

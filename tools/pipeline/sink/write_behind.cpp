@@ -1,4 +1,4 @@
-#include "tools/pipeline/write_behind.h"
+#include "tools/pipeline/sink/write_behind.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/source/text_buffer.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>

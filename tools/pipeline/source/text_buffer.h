@@ -1,6 +1,6 @@
 // The text a program works on: a file's bytes, later its UTF-8 text.
-#ifndef PIPELINE_TEXT_BUFFER_H
-#define PIPELINE_TEXT_BUFFER_H
+#ifndef PIPELINE_SOURCE_TEXT_BUFFER_H
+#define PIPELINE_SOURCE_TEXT_BUFFER_H
 
 #include <cstdint>
 

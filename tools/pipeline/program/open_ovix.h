@@ -1,5 +1,5 @@
-#ifndef PIPELINE_OPEN_OVIX_H
-#define PIPELINE_OPEN_OVIX_H
+#ifndef PIPELINE_PROGRAM_OPEN_OVIX_H
+#define PIPELINE_PROGRAM_OPEN_OVIX_H
 
 #include <cstdint>
 

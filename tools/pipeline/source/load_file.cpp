@@ -1,5 +1,5 @@
 // Reading a whole file into memory through the DOS services.
-#include "tools/pipeline/load_file.h"
+#include "tools/pipeline/source/load_file.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tools/pipeline/chunked_utf8.h"
+#include "tools/pipeline/decode/chunked_utf8.h"
 
 #include "library/codec/utf8_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "tools/pipeline/source_pieces.h"
+#include "tools/pipeline/source/source_pieces.h"
 
 #include "platform/dos/dos.h"
 

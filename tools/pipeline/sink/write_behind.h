@@ -2,8 +2,8 @@
 // the file (and, for a regular file, the file system takes its blocks), the program makes
 // the next. At most one batch is in the writer's hands, so its memory is the caller's
 // and must stay as it is until the next hand-over or wait.
-#ifndef PIPELINE_WRITE_BEHIND_H
-#define PIPELINE_WRITE_BEHIND_H
+#ifndef PIPELINE_SINK_WRITE_BEHIND_H
+#define PIPELINE_SINK_WRITE_BEHIND_H
 
 #include <condition_variable>
 #include <cstdint>

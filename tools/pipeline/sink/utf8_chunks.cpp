@@ -1,4 +1,4 @@
-#include "tools/pipeline/utf8_chunks.h"
+#include "tools/pipeline/sink/utf8_chunks.h"
 
 const char* UTF8ChunkEnd(struct OvixIFace* ovix, const char* position, const char* end,
                          uint32_t limit) {

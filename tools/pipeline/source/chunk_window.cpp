@@ -1,4 +1,4 @@
-#include "tools/pipeline/chunk_window.h"
+#include "tools/pipeline/source/chunk_window.h"
 
 #include <cstring>
 

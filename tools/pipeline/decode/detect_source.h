@@ -1,11 +1,11 @@
 // The first of the two passes over a source read in chunks: its encoding and its length.
-#ifndef PIPELINE_DETECT_SOURCE_H
-#define PIPELINE_DETECT_SOURCE_H
+#ifndef PIPELINE_DECODE_DETECT_SOURCE_H
+#define PIPELINE_DECODE_DETECT_SOURCE_H
 
 #include <cstdint>
 
 #include "library/frame/ovix_interface.h"
-#include "tools/pipeline/chunk_window.h"
+#include "tools/pipeline/source/chunk_window.h"
 
 struct SourceVerdict {
     EncodingId encoding = ENC_UNKNOWN;

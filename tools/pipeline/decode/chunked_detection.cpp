@@ -4,7 +4,7 @@
 // begins where the whole reading would begin a character. The library is asked about each
 // piece with four ASCII letters in front: they add nothing to the facts and keep the
 // piece from being taken for a byte order mark or for a text too short to judge.
-#include "tools/pipeline/chunked_detection.h"
+#include "tools/pipeline/decode/chunked_detection.h"
 
 #include <cstring>
 

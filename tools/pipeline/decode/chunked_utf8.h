@@ -1,14 +1,14 @@
 // The second pass over a source read in chunks: each piece brought to UTF-8 as the whole
 // text would be, with units, surrogate pairs and characters that a chunk's edge cuts
 // carried to the next piece.
-#ifndef PIPELINE_CHUNKED_UTF8_H
-#define PIPELINE_CHUNKED_UTF8_H
+#ifndef PIPELINE_DECODE_CHUNKED_UTF8_H
+#define PIPELINE_DECODE_CHUNKED_UTF8_H
 
 #include <cstdint>
 
 #include "library/frame/ovix_interface.h"
-#include "tools/pipeline/make_utf8.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/decode/make_utf8.h"
+#include "tools/pipeline/source/text_buffer.h"
 
 struct ChunkedUTF8 {
     EncodingId detected;  // the verdict: the byte order of the units

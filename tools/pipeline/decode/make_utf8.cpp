@@ -1,5 +1,5 @@
 // Bringing a file's text of any detected encoding to UTF-8.
-#include "tools/pipeline/make_utf8.h"
+#include "tools/pipeline/decode/make_utf8.h"
 
 #include <cstring>
 

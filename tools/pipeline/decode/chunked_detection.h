@@ -1,7 +1,7 @@
 // The encoding of a text that is read a piece at a time, the same verdict that the
 // library's DetectEncoding gives over the whole text at once.
-#ifndef PIPELINE_CHUNKED_DETECTION_H
-#define PIPELINE_CHUNKED_DETECTION_H
+#ifndef PIPELINE_DECODE_CHUNKED_DETECTION_H
+#define PIPELINE_DECODE_CHUNKED_DETECTION_H
 
 #include <cstdint>
 

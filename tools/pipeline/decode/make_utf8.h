@@ -1,10 +1,10 @@
-#ifndef PIPELINE_MAKE_UTF8_H
-#define PIPELINE_MAKE_UTF8_H
+#ifndef PIPELINE_DECODE_MAKE_UTF8_H
+#define PIPELINE_DECODE_MAKE_UTF8_H
 
 #include <cstdint>
 
 #include "library/frame/ovix_interface.h"
-#include "tools/pipeline/text_buffer.h"
+#include "tools/pipeline/source/text_buffer.h"
 
 // Drops the byte order mark of an encoding that has one and brings 16- and 32-bit
 // units into the machine's order.

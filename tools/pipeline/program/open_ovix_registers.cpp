@@ -7,7 +7,7 @@
 #include "library/frame/ovix_registers.h"
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
-#include "tools/pipeline/open_ovix.h"
+#include "tools/pipeline/program/open_ovix.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // How much of a source a program holds at once.
-#ifndef PIPELINE_CHUNK_SIZES_H
-#define PIPELINE_CHUNK_SIZES_H
+#ifndef PIPELINE_SOURCE_CHUNK_SIZES_H
+#define PIPELINE_SOURCE_CHUNK_SIZES_H
 
 #include <cstdint>
 
