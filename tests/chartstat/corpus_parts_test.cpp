@@ -146,7 +146,7 @@ protected:
     SourceCounts Count(const std::string& path, const ChunkSizes& sizes) {
         SourceCounts result;
         result.path = path;
-        CountOneSource(handle_.ovix, sizes, &result);
+        CountOneSource(handle_, sizes, &result);
         return result;
     }
 

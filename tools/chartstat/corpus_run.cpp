@@ -48,9 +48,9 @@ bool WriteReport(const std::string& report) {
     return true;
 }
 
-int32_t CountAndReport(struct OvixIFace* ovix, const CorpusChoices& choices) {
+int32_t CountAndReport(const OvixHandle& library, const CorpusChoices& choices) {
     std::vector<SourceCounts> sources = CollectSources(choices.paths, choices.all);
-    const bool whole = CountSources(ovix, sources, PoolSize(choices.threads, sources.size()));
+    const bool whole = CountSources(library, sources, PoolSize(choices.threads, sources.size()));
     const CorpusTotal total = SumSources(sources);
     if (!WriteReport(MakeReport(choices, sources, total))) return kFailed;
     // Files a break left unread are failures of the run like any other.
@@ -59,11 +59,11 @@ int32_t CountAndReport(struct OvixIFace* ovix, const CorpusChoices& choices) {
 
 }  // namespace
 
-int32_t RunCorpus(struct OvixIFace* ovix) {
+int32_t RunCorpus(const OvixHandle& library) {
     CorpusChoices choices;
     if (int32_t error = ReadCorpusArguments(&choices)) return error;
     try {
-        return CountAndReport(ovix, choices);
+        return CountAndReport(library, choices);
     } catch (const std::bad_alloc&) {
         Printf("Ran out of RAM!\n");
         return ERROR_NO_FREE_STORE;

@@ -25,10 +25,10 @@ void KeepCharts(const ChartCount* table, SourceCounts* result) {
 
 }  // namespace
 
-void CountOneSource(struct OvixIFace* ovix, const ChunkSizes& sizes, SourceCounts* result) {
+void CountOneSource(const OvixHandle& library, const ChunkSizes& sizes, SourceCounts* result) {
     result->charts.clear();
     ChartCount* made = nullptr;
-    const SourceCount count = CountSource(ovix, result->path.c_str(), sizes, &made);
+    const SourceCount count = CountSource(library, result->path.c_str(), sizes, &made);
     // The charts are copied into growing memory, which may throw: the table goes anyway.
     const std::unique_ptr<ChartCount, FreeTable> table(made);
     result->status = count.failure == Failure::kNone ? SourceStatus::kCounted : SourceStatus::kFailed;
@@ -36,6 +36,7 @@ void CountOneSource(struct OvixIFace* ovix, const ChunkSizes& sizes, SourceCount
     result->error = count.error;
     result->detected = count.detected;
     result->encoding = count.encoding;
+    result->damage = count.damage;
     result->codePoints = 0;
     if (count.failure != Failure::kNone) return;
     result->codePoints = count.tally.total;

@@ -2,7 +2,7 @@
 #ifndef CHARTSTAT_COUNT_ONE_SOURCE_H
 #define CHARTSTAT_COUNT_ONE_SOURCE_H
 
-#include "library/frame/ovix_interface.h"
+#include "tools/pipeline/program/open_ovix.h"
 #include "tools/chartstat/source_counts.h"
 #include "tools/pipeline/source/chunk_sizes.h"
 
@@ -12,6 +12,6 @@
 // result is its own memory, and the library operations it calls work on caller memory
 // only. A break that stops its reading is taken (kStopped), and the caller must stop the
 // others.
-void CountOneSource(struct OvixIFace* ovix, const ChunkSizes& sizes, SourceCounts* result);
+void CountOneSource(const OvixHandle& library, const ChunkSizes& sizes, SourceCounts* result);
 
 #endif

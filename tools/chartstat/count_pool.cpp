@@ -13,7 +13,7 @@
 namespace {
 
 struct Shared {
-    struct OvixIFace* ovix;
+    const OvixHandle& library;
     ChunkSizes sizes;
     std::vector<SourceCounts>* sources;
     std::atomic<size_t> next{0};
@@ -37,7 +37,7 @@ void Work(Shared* shared) {
             continue;
         }
         try {
-            CountOneSource(shared->ovix, shared->sizes, &source);
+            CountOneSource(shared->library, shared->sizes, &source);
             // A break that came while the source was read was taken there.
             if (source.failure == Failure::kStopped) shared->stopped.store(true);
         } catch (const std::bad_alloc&) {
@@ -61,9 +61,9 @@ uint32_t PoolSize(uint32_t asked, size_t sources) {
     return std::max<uint32_t>(size, 1);
 }
 
-bool CountSources(struct OvixIFace* ovix, std::vector<SourceCounts>& sources, uint32_t threads) {
+bool CountSources(const OvixHandle& library, std::vector<SourceCounts>& sources, uint32_t threads) {
     // Read once, before any thread starts: the environment is not read while they run.
-    Shared shared{ovix, ChooseChunkSizes(), &sources};
+    Shared shared{library, ChooseChunkSizes(), &sources};
     std::vector<std::thread> pool;
     // The calling thread is one of the pool: one thread asked for starts none.
     for (uint32_t i = 1; i < threads; ++i) {

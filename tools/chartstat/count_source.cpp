@@ -1,14 +1,12 @@
 #include "tools/chartstat/count_source.h"
 
-#include <cstring>
-
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "platform/exec/exec.h"
-#include "tools/pipeline/source/chunk_window.h"
-#include "tools/pipeline/decode/chunked_utf8.h"
-#include "tools/pipeline/decode/detect_source.h"
-#include "tools/pipeline/decode/make_utf8.h"
+#include "tools/pipeline/decode/damage_message.h"
+#include "tools/pipeline/decode/decode_stage.h"
+#include "tools/pipeline/decode/judge_source.h"
+#include "tools/pipeline/pump.h"
 
 namespace {
 
@@ -30,82 +28,54 @@ ChartCount* NewChartTable() {
     return static_cast<ChartCount*>(AllocVec(sizeof(ChartCount) * kChartCount, MEMF_CLEAR));
 }
 
-// The source read whole into memory. The table comes after the conversion: the memory
-// the run holds at once stays the text's and its UTF-8 copy's.
-SourceCount CountWhole(struct OvixIFace* ovix, TextBuffer* buffer, ChartCount** table) {
-    SourceCount count;
-    count.encoding = ovix->DetectEncoding(ovix, buffer->text, buffer->text + buffer->size);
-    count.detected = true;
-    RemoveByteOrderMark(ovix, buffer, count.encoding);
-    const int32_t length = ConvertToUTF8(ovix, buffer, count.encoding);
-    if (length < 0) return Failed(count, Failure::kTranscoding, ERROR_NO_FREE_STORE);
-    if (length == 0) return Failed(count, Failure::kNothingLeft, ERROR_NO_FREE_STORE);
-    *table = NewChartTable();
-    if (*table == nullptr) return Failed(count, Failure::kNoMemory, ERROR_NO_FREE_STORE);
-    count.tally = TallyCharts(ovix, *table, reinterpret_cast<const char*>(buffer->text),
-                              static_cast<uint32_t>(length));
-    if (!count.tally.complete) return Failed(count, Failure::kCharts, kChartStatFailed);
-    return count;
+DecodeSettings CountingSettings(EncodingId encoding) {
+    DecodeSettings settings;
+    settings.detected = encoding;
+    settings.type = encoding;
+    settings.damage = DamagePolicy::kReplaceUnlessRefused;
+    settings.endAtZero = true;
+    return settings;
 }
 
-constexpr int32_t kStoppedEarly = 1;
-
-// The conversion pass: every piece converted, and counted while the count goes on. 0,
-// kStoppedEarly when the count ended and nothing behind it could fail, an error number
-// of the reading (219, 304), or -1 after a failed conversion.
-int32_t ConvertAndCount(struct OvixIFace* ovix, SourceStream* source, ChunkWindow* window,
-                        const ChunkedUTF8& settings, uint8_t* out, ChartCount* table,
-                        ChartTally* tally, uint64_t* converted) {
-    RestartWindow(window);
-    uint32_t skip = ovix->BOMLength(ovix, settings.detected);
-    for (uint32_t taken = 0;;) {
-        if (!FillWindow(window, source, taken)) return ERROR_SEEK_ERROR;
-        if (CheckSignal(SIGBREAKF_CTRL_C) != 0) return ERROR_BREAK;
-        // The mark is in the first chunk: the source is longer than a mark.
-        const uint32_t mark = skip < window->held ? skip : window->held;
-        skip = 0;
-        // The text begins behind the mark with zero bytes in front, as when it is held
-        // whole: a decoder that meets a stray trail byte first looks back there.
-        std::memset(window->buffer.text, 0, mark);
-        const ConvertedPiece piece = ConvertPiece(ovix, settings, window->buffer.text + mark,
-                                                  window->held - mark, window->atEnd, out);
-        if (piece.failed) return -1;
-        *converted += piece.length;
-        // The count went on past the piece: behind the bytes it read there, which are in
-        // the window, as the cut holds back enough of them.
-        const uint32_t past = TallyMore(ovix, table, reinterpret_cast<const char*>(piece.utf8),
-                                        piece.length, tally);
-        taken = mark + piece.taken;
-        if (past != 0 && piece.utf8 == window->buffer.text + mark) {
-            *converted += past;
-            taken += past;
+// The pass that decodes and counts, once the first has judged the source. The table comes
+// with the first decoded text: a conversion that fails needs none.
+SourceCount DecodeAndCount(const OvixHandle& library, Source* source,
+                           const SourceVerdict& verdict, ChartCount** table, SourceCount count) {
+    struct OvixIFace* ovix = library.ovix;
+    DecodeStage stage;
+    StartDecoding(&stage, ovix, library.wellFormed, CountingSettings(verdict.encoding));
+    SourcePieces pieces = PiecesOfJudged(ovix, source, verdict);
+    ChartTally* tally = &count.tally;
+    bool noTable = false;
+    const StageAnswer text = Pump(&pieces, &stage, [&](const DecodedPiece& piece) {
+        if (*table == nullptr && (*table = NewChartTable()) == nullptr) {
+            noTable = true;
+            return Answer(Status::kRefused);
         }
-        // The last piece is taken whole.
-        if (window->atEnd) return 0;
-        // Only UTF-16 can fail behind the end of the count (a surrogate without partner).
-        const bool utf16 = settings.type == ENC_UTF16LE || settings.type == ENC_UTF16BE;
-        if ((!tally->complete || tally->ended) && !utf16) return kStoppedEarly;
+        TallyMore(ovix, *table, reinterpret_cast<const char*>(piece.text), piece.length, tally);
+        return tally->complete ? Answer(Status::kGoing, piece.length) : Answer(Status::kRefused);
+    });
+    StopDecoding(&stage);
+    count.damage = text.damage;
+    if (noTable) return Failed(count, Failure::kNoMemory, ERROR_NO_FREE_STORE);
+    switch (text.status) {
+        case Status::kEnded:
+            break;
+        case Status::kRefused:
+        case Status::kUndecodable:
+            count.tally.complete = false;
+            return Failed(count, Failure::kCharts, kChartStatFailed);
+        case Status::kChanged:
+            return Failed(count, Failure::kChanged, kChartStatFailed);
+        case Status::kConversionFailed:
+        case Status::kNoMemory:
+            return Failed(count, Failure::kTranscoding, ERROR_NO_FREE_STORE);
+        default:
+            return ReadingFailed(count, ErrorNumberOf(text.status));
     }
-}
-
-// The second pass, once the first has judged the source.
-SourceCount ConvertAndCountSource(struct OvixIFace* ovix, SourceStream* source,
-                                  ChunkWindow* window, const SourceVerdict& verdict,
-                                  ChartCount* table, SourceCount count) {
-    const ChunkedUTF8 settings{verdict.encoding, verdict.encoding, UTF8Options{}, true, nullptr};
-    const uint64_t room = ConvertedRoom(settings, window->chunk + kCarryRoom);
-    auto* out = room == 0 ? nullptr : static_cast<uint8_t*>(AllocVec(static_cast<uint32_t>(room), 0));
-    if (room != 0 && out == nullptr) return Failed(count, Failure::kTranscoding, ERROR_NO_FREE_STORE);
-    uint64_t converted = 0;
-    const int32_t error =
-        ConvertAndCount(ovix, source, window, settings, out, table, &count.tally, &converted);
-    FreeVec(out);
-    if (error == -1) return Failed(count, Failure::kTranscoding, ERROR_NO_FREE_STORE);
-    if (error != 0 && error != kStoppedEarly) return ReadingFailed(count, error);
-    if (error == 0 && window->read != (verdict.lengthKnown ? verdict.length : source->size))
-        return Failed(count, Failure::kChanged, kChartStatFailed);
-    if (converted == 0) return Failed(count, Failure::kNothingLeft, ERROR_NO_FREE_STORE);
-    if (!count.tally.complete) return Failed(count, Failure::kCharts, kChartStatFailed);
+    // A text that was nothing but its byte order mark.
+    if (text.read == 0) return Failed(count, Failure::kNothingLeft, ERROR_NO_FREE_STORE);
+    if (text.damage.count != 0) count.error = kChartStatFailed;
     return count;
 }
 
@@ -114,6 +84,9 @@ void PrintCount(struct OvixIFace* ovix, const char* path, const SourceCount& cou
                 const ChartCount* table) {
     switch (count.failure) {
         case Failure::kNone:
+            ReportCharts(ovix, table, count.tally);
+            TellDamage(path, count.damage);
+            break;
         case Failure::kCharts:
             ReportCharts(ovix, table, count.tally);
             break;
@@ -143,53 +116,32 @@ void PrintCount(struct OvixIFace* ovix, const char* path, const SourceCount& cou
 
 }  // namespace
 
-SourceCount CountSourceInChunks(struct OvixIFace* ovix, SourceStream* source,
-                                const ChunkSizes& sizes, ChartCount* table) {
+SourceCount CountOpenSource(const OvixHandle& library, Source* source, ChartCount** table) {
     SourceCount count;
-    ChunkWindow window;
-    if (!AllocateWindow(&window, sizes.chunk))
-        return Failed(count, Failure::kAccess, ERROR_NO_FREE_STORE);
     SourceVerdict verdict;
-    int32_t error = DetectSource(ovix, source, &window, false, &verdict);
-    if (error == 0 && !RewindSource(source)) error = ERROR_SEEK_ERROR;
-    if (error != 0) {
-        count = ReadingFailed(count, error);
-    } else {
-        count.detected = true;
-        count.encoding = verdict.encoding;
-        count = ConvertAndCountSource(ovix, source, &window, verdict, table, count);
-    }
-    ReleaseWindow(&window);
-    return count;
+    const StageAnswer judged = JudgeSource(library.ovix, source, false, &verdict);
+    if (!Goes(judged)) return ReadingFailed(count, ErrorNumberOf(judged.status));
+    count.detected = true;
+    count.encoding = verdict.encoding;
+    return DecodeAndCount(library, source, verdict, table, count);
 }
 
-SourceCount CountSource(struct OvixIFace* ovix, const char* path, const ChunkSizes& sizes,
+SourceCount CountSource(const OvixHandle& library, const char* path, const ChunkSizes& sizes,
                         ChartCount** table) {
     *table = nullptr;
-    TextBuffer buffer;
-    SourceStream source;
-    if (int32_t error = LoadOrOpenSource(path, sizes.wholeLimit, &buffer, &source))
+    Source source;
+    if (int32_t error = OpenSource(path, sizes, kCarryRoom, nullptr, &source)) {
         return ReadingFailed(SourceCount{}, error);
-    SourceCount count;
-    if (source.file == nullptr) {
-        count = CountWhole(ovix, &buffer, table);
-        ReleaseText(&buffer);
-        return count;
     }
-    *table = NewChartTable();
-    if (*table == nullptr) {
-        count = Failed(count, Failure::kNoMemory, ERROR_NO_FREE_STORE);
-    } else {
-        count = CountSourceInChunks(ovix, &source, sizes, *table);
-    }
+    const SourceCount count = CountOpenSource(library, &source, table);
     CloseSource(&source);
     return count;
 }
 
-int32_t AnalyseSource(struct OvixIFace* ovix, const char* path) {
+int32_t AnalyseSource(const OvixHandle& library, const char* path) {
     ChartCount* table = nullptr;
-    const SourceCount count = CountSource(ovix, path, ChooseChunkSizes(), &table);
-    PrintCount(ovix, path, count, table);
+    const SourceCount count = CountSource(library, path, ChooseChunkSizes(), &table);
+    PrintCount(library.ovix, path, count, table);
     FreeVec(table);
     return count.error;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/frame/ovix.h"
+#include "tools/pipeline/pipeline.h"
 
 // One chart that holds code points of a source (or of the corpus).
 struct ChartTotal {
@@ -49,6 +50,7 @@ struct SourceCounts {
     bool detected = false;  // the encoding was detected (the file was loaded)
     EncodingId encoding = ENC_UNKNOWN;
     uint64_t codePoints = 0;
+    Damage damage;  // ill-formed parts of a counted source, each counted as U+FFFD
     std::vector<ChartTotal> charts;  // ascending chart number, none with a count of 0
 };
 

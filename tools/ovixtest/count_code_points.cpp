@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/dos/dos_print.hpp"
+#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/pump.h"
 
 namespace {
 
@@ -49,40 +51,31 @@ uint32_t FirstZeroUnit(const uint8_t* text, uint32_t length, uint32_t unit) {
     return length;
 }
 
-bool IsHighSurrogate(const uint8_t* at) {
-    uint16_t unit;
-    std::memcpy(&unit, at, sizeof unit);
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
 }  // namespace
 
-int32_t CountCodePoints(struct OvixIFace* ovix, SourcePieces* pieces, TextCount* count) {
+StageAnswer CountCodePoints(struct OvixIFace* ovix, SourcePieces* pieces, TextCount* count) {
     *count = TextCount{};
-    if (int32_t error = RestartPieces(pieces)) return error;
     const EncodingId encoding = pieces->encoding;
-    const uint32_t unit = UnitBytes(ovix, encoding);
-    for (uint32_t taken = 0, counted = 0;; counted += taken) {
-        SourcePiece piece;
-        if (int32_t error = NextPiece(pieces, taken, &piece)) return error;
+    const uint32_t unit = UnitBytes(encoding);
+    uint64_t counted = 0;
+    return PumpUnits(pieces, [&](const DecodedPiece& piece) {
         const uint32_t zero = FirstZeroUnit(piece.text, piece.length, unit);
         if (zero < piece.length) {
             count->codePoints += CountPart(ovix, piece.text, zero, encoding);
             count->zeroInside = true;
             count->zeroFirst = counted == 0 && zero == 0;
-            return 0;
+            return Answer(Status::kEnded, zero);
         }
         // The last piece's last bytes, short of a unit, are read with the zero bytes
         // behind them, as the whole text's are.
         if (piece.last) {
             count->codePoints += CountUpToZero(ovix, piece.text, encoding);
-            return 0;
+            return Answer(Status::kEnded, piece.length);
         }
-        // A high surrogate is counted with its partner, which the next piece begins with.
-        taken = piece.length;
-        if (unit == 2 && taken >= 2 && IsHighSurrogate(piece.text + taken - 2)) taken -= 2;
-        count->codePoints += CountPart(ovix, piece.text, taken, encoding);
-    }
+        count->codePoints += CountPart(ovix, piece.text, piece.length, encoding);
+        counted += piece.length;
+        return Answer(Status::kGoing, piece.length);
+    });
 }
 
 void PrintCount(const char* file, uint64_t codePoints) {

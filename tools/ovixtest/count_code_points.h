@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "library/frame/ovix_interface.h"
+#include "tools/pipeline/pipeline.h"
 #include "tools/pipeline/source/source_pieces.h"
 
 struct TextCount {
@@ -16,8 +17,8 @@ struct TextCount {
 };
 
 // UTF-8 by the library's UTF8StrLen, UTF-16 and UTF-32 by UTF16StrLen and UTF32StrLen,
-// single bytes one each, as over the whole text at once. 0, or the error of NextPiece.
-int32_t CountCodePoints(struct OvixIFace* ovix, SourcePieces* pieces, TextCount* count);
+// single bytes one each, as over the whole text at once. kEnded, or the source's failure.
+StageAnswer CountCodePoints(struct OvixIFace* ovix, SourcePieces* pieces, TextCount* count);
 
 // "Number of code points in source ...": as a 32-bit number while it is one, in full
 // decimal digits beyond.

@@ -5,7 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "tools/ovixtest/read_failure.h"
-#include "tools/pipeline/decode/chunked_utf8.h"
+#include "tools/pipeline/pump.h"
 #include "tools/pipeline/sink/utf8_chunks.h"
 
 namespace {
@@ -36,7 +36,7 @@ struct Walk {
 };
 
 // Writes the piece as it stands; a piece that is not the last ends on a whole unit.
-Walk PutPiece(struct OvixIFace*, const SourcePiece& piece, Destination* out, WorkBuffers*) {
+Walk PutPiece(struct OvixIFace*, const DecodedPiece& piece, Destination* out, WorkBuffers*) {
     return {piece.length, !Put(out, piece.text, piece.length)};
 }
 
@@ -44,7 +44,7 @@ Walk PutPiece(struct OvixIFace*, const SourcePiece& piece, Destination* out, Wor
 // piece's end: in a piece that is not the last, only with a whole step and the bytes that a
 // decoder may read behind it at hand, so that every step is the one the walk over the
 // whole text takes; the rest of the piece comes again in the next one.
-bool StepFits(const SourcePiece& piece, uint64_t left, uint32_t stepBytes) {
+bool StepFits(const DecodedPiece& piece, uint64_t left, uint32_t stepBytes) {
     return piece.last || left >= stepBytes + kDecoderReach;
 }
 
@@ -52,7 +52,7 @@ bool StepFits(const SourcePiece& piece, uint64_t left, uint32_t stepBytes) {
 // units)` converts and writes one chunk and answers where the next one begins, or null
 // when it failed.
 template <typename Unit, typename Step>
-Walk InChunks(const SourcePiece& piece, uint32_t chunk, Step step) {
+Walk InChunks(const DecodedPiece& piece, uint32_t chunk, Step step) {
     const auto* start = reinterpret_cast<const Unit*>(piece.text);
     const Unit* position = start;
     const Unit* end = start + piece.length / sizeof(Unit);
@@ -66,7 +66,7 @@ Walk InChunks(const SourcePiece& piece, uint32_t chunk, Step step) {
     return {static_cast<uint32_t>((position - start) * sizeof(Unit)), false};
 }
 
-Walk Latin1ToUTF8(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
+Walk Latin1ToUTF8(struct OvixIFace* ovix, const DecodedPiece& text, Destination* out,
                   WorkBuffers* work) {
     return InChunks<uint8_t>(
         text, kLatin1Chunk, [&](const uint8_t* position, uint32_t units) -> const uint8_t* {
@@ -78,7 +78,7 @@ Walk Latin1ToUTF8(struct OvixIFace* ovix, const SourcePiece& text, Destination* 
         });
 }
 
-Walk UTF16ToUTF8(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
+Walk UTF16ToUTF8(struct OvixIFace* ovix, const DecodedPiece& text, Destination* out,
                  WorkBuffers* work) {
     return InChunks<uint16_t>(
         text, kUnitChunk, [&](const uint16_t* position, uint32_t units) -> const uint16_t* {
@@ -93,7 +93,7 @@ Walk UTF16ToUTF8(struct OvixIFace* ovix, const SourcePiece& text, Destination* o
         });
 }
 
-Walk UTF32ToUTF8(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
+Walk UTF32ToUTF8(struct OvixIFace* ovix, const DecodedPiece& text, Destination* out,
                  WorkBuffers* work) {
     return InChunks<uint32_t>(
         text, kUnitChunk, [&](const uint32_t* position, uint32_t units) -> const uint32_t* {
@@ -108,7 +108,7 @@ Walk UTF32ToUTF8(struct OvixIFace* ovix, const SourcePiece& text, Destination* o
         });
 }
 
-Walk UTF8ToUTF16(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
+Walk UTF8ToUTF16(struct OvixIFace* ovix, const DecodedPiece& text, Destination* out,
                  WorkBuffers* work) {
     const auto* start = reinterpret_cast<const char*>(text.text);
     const char* position = start;
@@ -130,7 +130,7 @@ Walk UTF8ToUTF16(struct OvixIFace* ovix, const SourcePiece& text, Destination* o
     return {static_cast<uint32_t>(position - start), false};
 }
 
-Walk UTF32ToUTF16(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
+Walk UTF32ToUTF16(struct OvixIFace* ovix, const DecodedPiece& text, Destination* out,
                   WorkBuffers* work) {
     return InChunks<uint32_t>(
         text, kUnitChunk, [&](const uint32_t* position, uint32_t units) -> const uint32_t* {
@@ -147,7 +147,7 @@ Walk UTF32ToUTF16(struct OvixIFace* ovix, const SourcePiece& text, Destination* 
         });
 }
 
-using Conversion = Walk (*)(struct OvixIFace* ovix, const SourcePiece& text, Destination* out,
+using Conversion = Walk (*)(struct OvixIFace* ovix, const DecodedPiece& text, Destination* out,
                             WorkBuffers* work);
 
 // How one encoding is written in the output format, and what is said when it fails.
@@ -191,20 +191,15 @@ bool OnlyDamagedUTF8(EncodingId encoding, const CopiedText& text) {
     return text.length != 0 && !text.count.zeroFirst && text.count.codePoints == 0;
 }
 
-// The conversion over every piece of the text: 0, or the error of NextPiece; *failed when
-// a conversion or a write failed.
-int32_t ConvertPieces(struct OvixIFace* ovix, SourcePieces* pieces, Conversion convert,
-                      Destination* out, WorkBuffers* work, bool* failed) {
-    *failed = false;
-    if (int32_t error = RestartPieces(pieces)) return error;
-    for (uint32_t taken = 0;;) {
-        SourcePiece piece;
-        if (int32_t error = NextPiece(pieces, taken, &piece)) return error;
+// The conversion over every piece of the text: kEnded, or the source's failure, or
+// kRefused when a conversion or a write failed.
+StageAnswer ConvertPieces(struct OvixIFace* ovix, SourcePieces* pieces, Conversion convert,
+                          Destination* out, WorkBuffers* work) {
+    return PumpUnits(pieces, [&](const DecodedPiece& piece) {
         const Walk walk = convert(ovix, piece, out, work);
-        *failed = walk.failed;
-        if (walk.failed || piece.last) return 0;
-        taken = walk.taken;
-    }
+        if (walk.failed) return Answer(Status::kRefused);
+        return Answer(piece.last ? Status::kEnded : Status::kGoing, walk.taken);
+    });
 }
 
 bool PutMark(Destination* out, OutputFormat format) {
@@ -255,12 +250,12 @@ void WriteConverted(struct OvixIFace* ovix, SourcePieces* pieces, const CopiedTe
         return;
     }
     Method method = format == OutputFormat::kUTF8 ? UTF8Method(encoding) : UTF16Method(encoding);
-    bool failed = false;
-    const int32_t error = ConvertPieces(ovix, pieces, method.convert, &out, work, &failed);
+    const StageAnswer copied = ConvertPieces(ovix, pieces, method.convert, &out, work);
+    const bool failed = copied.status == Status::kRefused;
     // What did not reach the disk when the file was closed is lost as well.
     bool closed = Close(file) != DOSFALSE;
-    if (error != 0) {
-        TellReadFailure(error);
+    if (!failed && copied.status != Status::kEnded) {
+        TellReadFailure(ErrorNumberOf(copied.status));
         // A copy of part of the text is not left to look like a copy of all of it.
         if (DeleteFile(dest) != DOSFALSE) {
             Printf("Removed the incomplete destination file \"%s\"!\n", dest);

@@ -7,7 +7,7 @@
 
 #include "library/frame/ovix_interface.h"
 #include "tools/transcoder/transcoder_args.h"
-#include "tools/transcoder/wellformed_utf8.h"
+#include "tools/pipeline/pipeline.h"
 
 // The AmigaDOS error level: the run printed a failure, so a script must not go on as if
 // the destination were there.
@@ -15,20 +15,15 @@ constexpr int kTranscoderFailed = 10;
 
 // With VERBOSE tells the detected encoding and the removal of its byte order mark; applies
 // the user's override (SBCS, INTYPE) and tells it. The encoding to convert from.
-EncodingId TellAndOverride(struct OvixIFace* ovix, const TranscoderArgs& args,
-                           const IsoSettings& iso, EncodingId detected);
-
-// How many bytes of the source make one unit of the encoding the text is read in: a
-// UTF-16 or UTF-32 byte order mark is one unit of its encoding; 0 for UTF-8 as it stands.
-uint32_t UnitBytesOf(struct OvixIFace* ovix, EncodingId type);
+EncodingId TellAndOverride(const TranscoderArgs& args, const IsoSettings& iso, EncodingId detected);
 
 // "*WARNING*: Replaced N ill-formed sequence(s) ..." when the source held damage.
-void TellDamage(const TranscoderArgs& args, const SourceDamage& damage);
+void TellDamage(const TranscoderArgs& args, const Damage& damage);
 
 // After the writing: tells the characters that the single-byte destination could not
 // hold (the replacements that stand for damage are told already) and gives the run's
 // exit code.
-int FinalVerdict(const TranscoderArgs& args, const IsoSettings& iso, const SourceDamage& damage,
+int FinalVerdict(const TranscoderArgs& args, const IsoSettings& iso, const Damage& damage,
                  bool written);
 
 #endif

@@ -166,6 +166,7 @@ void TellHowItWent(const DestinationWriter& writer) {
 }  // namespace
 
 void OpenDestination(const DestinationSettings& settings, DestinationWriter* writer) {
+    writer->opened = true;
     writer->settings = settings;
     writer->mode = ChooseMode(settings);
     // "-" and "*" write to standard output, which is never closed.
@@ -268,6 +269,23 @@ bool CloseDestination(DestinationWriter* writer) {
         return false;
     }
     return progress.complete;
+}
+
+void RemoveIncompleteDestination(const DestinationWriter& writer) {
+    if (writer.toStandardOutput) return;
+    if (DeleteFile(writer.settings.name) != DOSFALSE) {
+        Printf("Removed the incomplete destination file \"%s\"!\n", writer.settings.name);
+    }
+}
+
+void DiscardDestination(DestinationWriter* writer) {
+    if (writer->file == nullptr) return;
+    StopWriteBehind(&writer->behind);
+    Close(writer->file);
+    writer->file = nullptr;
+    FreeVec(writer->area);
+    writer->area = nullptr;
+    RemoveIncompleteDestination(*writer);
 }
 
 bool WriteDestination(struct OvixIFace* ovix, const DestinationSettings& settings, const char* text,

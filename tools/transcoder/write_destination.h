@@ -33,6 +33,7 @@ struct DestinationWriter {
     DestinationSettings settings{};
     DestinationMode mode = DestinationMode::kUTF8;
     BPTR file = nullptr;
+    bool opened = false;         // OpenDestination was called: the file may exist now
     bool toStandardOutput = false;
     int32_t openFault = 0;       // why the file could not be opened
     bool ready = false;          // open, with its work area
@@ -63,6 +64,14 @@ void SettleDestination(DestinationWriter* writer);
 // Writes what is gathered, prints the mode's messages and closes the file; true when
 // everything was written.
 bool CloseDestination(DestinationWriter* writer);
+
+// A destination that holds only part of the text is not left to look like the whole:
+// a plain file (not standard output, not a device) is removed, which is said.
+void RemoveIncompleteDestination(const DestinationWriter& writer);
+
+// Gives up a destination whose text will not be finished (a break, a source that cannot
+// be read to its end): closed without its messages, then removed.
+void DiscardDestination(DestinationWriter* writer);
 
 // Writes the UTF-8 text to the destination in the mode the settings choose and prints
 // its own messages; true when everything was written, false after any failure

@@ -1,5 +1,7 @@
-// A source read a chunk at a time into one buffer, with the few bytes that a stage could
-// not take yet carried to the front of the next chunk.
+// A source read a chunk at a time, with the few bytes that a stage could not take yet
+// carried to the front of the next chunk. The chunks are read into two buffers in turn,
+// so that a chunk stays as it is while the one after it is read and used: a sink may
+// still be writing the text of one piece while the next is made.
 #ifndef PIPELINE_SOURCE_CHUNK_WINDOW_H
 #define PIPELINE_SOURCE_CHUNK_WINDOW_H
 
@@ -18,25 +20,31 @@ constexpr uint32_t kCarryRoom = 16;
 constexpr uint32_t kWindowZeros = 2 * kTrailingZeros;
 
 struct ChunkWindow {
-    TextBuffer buffer{};  // the chunk at buffer.text, guard in front, zero bytes behind
-    uint32_t chunk = 0;   // bytes read per step
-    uint32_t carry = 0;   // bytes that may be left for the next chunk
-    uint32_t held = 0;    // bytes at buffer.text: the carried ones, then those read
-    bool atEnd = false;   // the source has nothing more
-    uint64_t read = 0;    // bytes read from the source so far
+    TextBuffer buffers[2]{};  // read into in turn; both empty for a view of a whole text
+    uint32_t current = 0;     // the buffer that holds the chunk
+    uint8_t* text = nullptr;  // the chunk: its guard in front, zero bytes behind
+    uint32_t chunk = 0;       // bytes read per step
+    uint32_t carry = 0;       // bytes that may be left for the next chunk
+    uint32_t held = 0;        // bytes at text: the carried ones, then those read
+    bool atEnd = false;       // the source has nothing more
+    uint64_t read = 0;        // bytes read from the source so far
+    bool whole = false;       // a view of a text held whole: one last chunk, never read
 };
 
 // False when there is no memory for it.
 bool AllocateWindow(ChunkWindow* window, uint32_t chunk, uint32_t carry = kCarryRoom);
+// The text held whole as the window's one chunk, its last; nothing is allocated.
+void ViewWhole(ChunkWindow* window, const TextBuffer& text);
 void ReleaseWindow(ChunkWindow* window);
 
-// Empty, as before the first byte of a source read from its start.
+// As before the first byte of a source read from its start.
 void RestartWindow(ChunkWindow* window);
 
-// Drops the first `taken` bytes, moves what is left to the front (with the 4 bytes before
-// it, which stay readable in front of the text) and reads behind it
-// until the chunk is full or the source ends; puts kWindowZeros zero bytes behind. False after a
-// read error (IoErr tells it) or when more than the carry room was left.
+// Takes the first `taken` bytes as used: what is left goes to the front of the other
+// buffer (with the 4 bytes before it, which stay readable in front of the text), and the
+// source is read behind it until the chunk is full or the source ends; kWindowZeros zero
+// bytes follow. False after a read error (IoErr tells it) or when more than the carry
+// room was left. A view of a whole text holds it and stays as it is.
 bool FillWindow(ChunkWindow* window, SourceStream* source, uint32_t taken);
 
 #endif

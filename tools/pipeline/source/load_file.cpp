@@ -202,7 +202,7 @@ int32_t KeepSourceFromDestination(SourceStream* stream, const char* source,
                                            capacity, &copy);
     ReleaseText(&piece);
     if (error != 0) return error;
-    CloseSource(stream);
+    CloseStream(stream);
     *stream = copy;
     return 0;
 }
@@ -215,11 +215,11 @@ int32_t ReadSource(SourceStream* stream, uint8_t* into, uint32_t room) {
     return Read(stream->file, into, static_cast<int32_t>(room));
 }
 
-bool RewindSource(SourceStream* stream) {
+bool RewindStream(SourceStream* stream) {
     return ChangeFilePosition(stream->file, 0, OFFSET_BEGINNING) != DOSFALSE;
 }
 
-void CloseSource(SourceStream* stream) {
+void CloseStream(SourceStream* stream) {
     if (stream->owned) Close(stream->file);
     *stream = SourceStream{};
 }

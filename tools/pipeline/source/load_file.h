@@ -20,7 +20,7 @@ int32_t LoadFile(const char* path, TextBuffer* buffer);
 // copied into a temporary file without a name, which nothing outlives.
 struct SourceStream {
     BPTR file = nullptr;
-    bool owned = false;    // closed by CloseSource: all but standard input
+    bool owned = false;    // closed by CloseStream: all but standard input
     bool spooled = false;  // `file` is the temporary copy
     uint64_t size = 0;     // its bytes when it was opened (a regular file) or spooled
 };
@@ -43,9 +43,9 @@ int32_t KeepSourceFromDestination(SourceStream* stream, const char* source,
 int32_t ReadSource(SourceStream* stream, uint8_t* into, uint32_t room);
 
 // Back to the first byte; false with the reason in IoErr.
-bool RewindSource(SourceStream* stream);
+bool RewindStream(SourceStream* stream);
 
-void CloseSource(SourceStream* stream);
+void CloseStream(SourceStream* stream);
 
 // "-" or "*": the path names standard input or output.
 bool IsStandardStream(const char* path);

@@ -1,62 +1,75 @@
 #include "tools/pipeline/source/source_pieces.h"
 
 #include "platform/dos/dos.h"
+#include "tools/pipeline/decode/encoding_facts.h"
 
-uint32_t UnitBytes(struct OvixIFace* ovix, EncodingId encoding) {
-    const bool units = encoding >= ENC_UTF16LE && encoding <= ENC_UTF32BE;
-    return units ? ovix->BOMLength(ovix, encoding) : 1;
-}
-
-SourcePieces PiecesOfWhole(struct OvixIFace* ovix, const TextBuffer* buffer, EncodingId encoding) {
-    SourcePieces pieces;
-    pieces.ovix = ovix;
-    pieces.encoding = encoding;
-    pieces.mark = ovix->BOMLength(ovix, encoding);
-    pieces.whole = buffer;
-    return pieces;
-}
-
-SourcePieces PiecesOfStream(struct OvixIFace* ovix, SourceStream* stream, ChunkWindow* window,
-                            EncodingId encoding) {
-    SourcePieces pieces;
-    pieces.ovix = ovix;
-    pieces.encoding = encoding;
-    pieces.mark = ovix->BOMLength(ovix, encoding);
-    pieces.stream = stream;
-    pieces.window = window;
-    pieces.unit = UnitBytes(ovix, encoding);
-    return pieces;
-}
-
-int32_t RestartPieces(SourcePieces* pieces) {
-    pieces->first = true;
-    pieces->ordered = 0;
-    if (pieces->whole != nullptr) return 0;
-    if (!RewindSource(pieces->stream)) return ERROR_SEEK_ERROR;
-    RestartWindow(pieces->window);
-    return 0;
-}
-
-int32_t NextPiece(SourcePieces* pieces, uint32_t taken, SourcePiece* piece) {
-    if (pieces->whole != nullptr) {
-        // The mark is never longer than a text that was judged by it.
-        const uint32_t mark =
-            pieces->mark < pieces->whole->size ? pieces->mark : pieces->whole->size;
-        *piece = SourcePiece{pieces->whole->text + mark, pieces->whole->size - mark, true};
-        pieces->first = false;
+int32_t OpenSource(const char* path, const ChunkSizes& sizes, uint32_t carry,
+                   const char* destination, Source* source) {
+    *source = Source{};
+    int32_t error = LoadOrOpenSource(path, sizes.wholeLimit, &source->whole, &source->stream);
+    if (error != 0) return error;
+    if (source->stream.file == nullptr) {
+        ViewWhole(&source->window, source->whole);
         return 0;
     }
-    ChunkWindow* window = pieces->window;
+    if (destination != nullptr) error = KeepSourceFromDestination(&source->stream, path, destination);
+    if (error == 0 && !AllocateWindow(&source->window, sizes.chunk, carry)) {
+        error = ERROR_NO_FREE_STORE;
+    }
+    if (error != 0) CloseSource(source);
+    return error;
+}
+
+void CloseSource(Source* source) {
+    ReleaseWindow(&source->window);
+    CloseStream(&source->stream);
+    ReleaseText(&source->whole);
+}
+
+uint64_t OpenedLength(const Source& source) {
+    return IsHeldWhole(source) ? source.whole.size : source.stream.size;
+}
+
+bool RewindSource(Source* source) {
+    return IsHeldWhole(*source) || RewindStream(&source->stream);
+}
+
+SourcePieces PiecesOf(struct OvixIFace* ovix, Source* source, EncodingId encoding,
+                      uint64_t length) {
+    SourcePieces pieces;
+    pieces.ovix = ovix;
+    pieces.source = source;
+    pieces.encoding = encoding;
+    pieces.mark = ovix->BOMLength(ovix, encoding);
+    pieces.unit = UnitBytes(encoding);
+    pieces.length = length;
+    return pieces;
+}
+
+StageAnswer RestartPieces(SourcePieces* pieces) {
+    pieces->first = true;
+    // A text held whole stays where it is, its units ordered by the first pass.
+    if (IsHeldWhole(*pieces->source)) return Answer(Status::kGoing);
+    pieces->ordered = 0;
+    if (!RewindSource(pieces->source)) return Answer(Status::kReadFailed);
+    RestartWindow(&pieces->source->window);
+    return Answer(Status::kGoing);
+}
+
+StageAnswer NextPiece(SourcePieces* pieces, uint32_t taken, SourcePiece* piece) {
+    ChunkWindow* window = &pieces->source->window;
     // The first piece begins behind the mark, which stays in the window in front of it, as
     // it stands in front of a text held whole.
     const uint32_t front = pieces->first ? 0 : pieces->front + taken;
-    if (!FillWindow(window, pieces->stream, front)) return ERROR_SEEK_ERROR;
+    if (!FillWindow(window, &pieces->source->stream, front)) return Answer(Status::kReadFailed);
     if (window->read > pieces->length || (window->atEnd && window->read != pieces->length)) {
-        return ERROR_SEEK_ERROR;
+        return Answer(Status::kChanged);
     }
-    if (CheckSignal(SIGBREAKF_CTRL_C) != 0) return ERROR_BREAK;
-    pieces->ordered = front <= pieces->ordered ? pieces->ordered - front : 0;
-    uint8_t* text = window->buffer.text;
+    if (CheckSignal(SIGBREAKF_CTRL_C) != 0) return Answer(Status::kBreak);
+    pieces->ordered = window->whole ? pieces->ordered
+                      : front <= pieces->ordered ? pieces->ordered - front
+                                                 : 0;
+    uint8_t* text = window->text;
     // Units are counted from the source's first byte, as SwapByteOrder counts them over
     // the whole text; bytes short of a unit wait for the next chunk, or stay as they are
     // at the end, as the whole text's last bytes do.
@@ -73,5 +86,5 @@ int32_t NextPiece(SourcePieces* pieces, uint32_t taken, SourcePiece* piece) {
     pieces->front = mark;
     const uint32_t end = window->atEnd ? window->held : ordered;
     *piece = SourcePiece{text + mark, end > mark ? end - mark : 0, window->atEnd};
-    return 0;
+    return Answer(Status::kGoing, piece->length);
 }

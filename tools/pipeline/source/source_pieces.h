@@ -8,25 +8,51 @@
 #include <cstdint>
 
 #include "library/frame/ovix_interface.h"
+#include "tools/pipeline/pipeline.h"
+#include "tools/pipeline/source/chunk_sizes.h"
 #include "tools/pipeline/source/chunk_window.h"
 #include "tools/pipeline/source/load_file.h"
 #include "tools/pipeline/source/text_buffer.h"
 
+// A source opened for reading: held whole, or read from its file through the window; the
+// window shows either.
+struct Source {
+    TextBuffer whole{};     // the text held whole, or empty
+    SourceStream stream{};  // the file read in chunks; no file for a text held whole
+    ChunkWindow window{};
+};
+
+// Opens the named source ("-" or "*": standard input): held whole when it holds at most
+// sizes.wholeLimit bytes, read in chunks of sizes.chunk otherwise, with room for `carry`
+// bytes that a stage leaves for the next piece. A source read in chunks that
+// `destination` (may be null) also names is read from a copy, since opening the
+// destination would empty it. 0, or an AmigaDOS error number as LoadOrOpenSource and
+// KeepSourceFromDestination give them (103 also when no window can be had).
+int32_t OpenSource(const char* path, const ChunkSizes& sizes, uint32_t carry,
+                   const char* destination, Source* source);
+void CloseSource(Source* source);
+
+inline bool IsHeldWhole(const Source& source) {
+    return source.window.whole;
+}
+
+// The source's bytes when it was opened: all of a text held whole; a file's size.
+uint64_t OpenedLength(const Source& source);
+
+// Back to the source's first byte; false when a file cannot go back (IoErr tells why).
+bool RewindSource(Source* source);
+
 struct SourcePieces {
     struct OvixIFace* ovix = nullptr;
+    Source* source = nullptr;
     EncodingId encoding = ENC_UNKNOWN;  // the verdict: the mark and the byte order
     uint32_t mark = 0;                  // bytes of the byte order mark
-    // A text held whole, already in the machine's order, mark included ...
-    const TextBuffer* whole = nullptr;
-    // ... or a source read through the window.
-    SourceStream* stream = nullptr;
-    ChunkWindow* window = nullptr;
-    uint32_t unit = 1;     // bytes swapped together
-    bool first = true;     // the next piece is the first
-    uint32_t front = 0;    // where the last piece began in the window
+    uint32_t unit = 1;                  // bytes swapped together
+    bool first = true;                  // the next piece is the first
+    uint32_t front = 0;                 // where the last piece began in the window
     uint32_t ordered = 0;  // bytes at the window's front already in the machine's order
     // The source's bytes when it was judged; a pass that finds more or fewer finds a source
-    // that changed since, whose count, listing and copy would not agree.
+    // that changed since, whose passes would not agree.
     uint64_t length = UINT64_MAX;
 };
 
@@ -36,20 +62,18 @@ struct SourcePiece {
     bool last;        // zero bytes follow it; all of it must be taken
 };
 
-// The bytes of one unit of the encoding's text: the mark's length for UTF-16 and UTF-32,
-// whose mark is one unit, and 1 for text read by bytes.
-uint32_t UnitBytes(struct OvixIFace* ovix, EncodingId encoding);
+// The pieces of a source judged `encoding`, `length` bytes long when judged. Its memory
+// stays as it is while the piece after it is asked for and used.
+SourcePieces PiecesOf(struct OvixIFace* ovix, Source* source, EncodingId encoding,
+                      uint64_t length);
 
-SourcePieces PiecesOfWhole(struct OvixIFace* ovix, const TextBuffer* buffer, EncodingId encoding);
-SourcePieces PiecesOfStream(struct OvixIFace* ovix, SourceStream* stream, ChunkWindow* window,
-                            EncodingId encoding);
-
-// Back to the first piece; 0, or 219 when the source cannot go back to its start.
-int32_t RestartPieces(SourcePieces* pieces);
+// Back to the first piece: kGoing, or kReadFailed when the source cannot go back.
+StageAnswer RestartPieces(SourcePieces* pieces);
 
 // The next piece, when the stage used the first `taken` bytes (whole units) of the piece
-// before; 0 for the first. 0, or an error number: 219 a read failed or the source is no
-// longer `length` bytes long, 304 a break came.
-int32_t NextPiece(SourcePieces* pieces, uint32_t taken, SourcePiece* piece);
+// before; 0 for the first. kGoing with `read` the piece's bytes, or kReadFailed (also
+// when more was left than the window carries), kChanged (the source is no longer `length`
+// bytes long), kBreak (Ctrl-C).
+StageAnswer NextPiece(SourcePieces* pieces, uint32_t taken, SourcePiece* piece);
 
 #endif
