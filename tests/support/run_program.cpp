@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,10 @@ bool SetUpStart(const StartConditions& conditions) {
             prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0) {
             return false;
         }
+    }
+    if (conditions.fileSizeLimit != 0) {
+        const rlimit limit{conditions.fileSizeLimit, conditions.fileSizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
     }
     if (conditions.breakPending) {
         // The mask and the pending signal both survive exec.

@@ -2,6 +2,7 @@
 #ifndef TESTS_RUN_PROGRAM_H
 #define TESTS_RUN_PROGRAM_H
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -44,6 +45,9 @@ struct StartConditions {
     // File permissions apply to the program even when the tests run as root: the child
     // gives up the capabilities that override them.
     bool permissionsApply = false;
+    // The most bytes a file the program writes may hold (as `ulimit -f` sets it); 0 for no
+    // limit of the test's own.
+    uint64_t fileSizeLimit = 0;
 };
 
 // Exit code of a child that could not set up its start conditions.

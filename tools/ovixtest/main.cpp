@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     // Everything this program makes goes to standard output: a reader that leaves early
     // makes the writes fail, which ends no run by a signal.
     signal(SIGPIPE, SIG_IGN);
+    // A copy that reaches the file size limit fails as any write fails, which is told.
+    signal(SIGXFSZ, SIG_IGN);
     if (AnswerProgramWord(argc, argv, kOvixTestVersion, [](const char*) { PrintUsage(); }))
         return 0;
     struct Hook mapCharHook;

@@ -32,6 +32,9 @@ void PrintUsageAndHelp(const char* programName) {
 
 int main(int argc, char** argv) {
     SetProgramArguments(argc, argv);
+    // A destination that reaches the file size limit fails as any write fails, which the
+    // run tells and cleans up after, instead of ending the program by a signal.
+    signal(SIGXFSZ, SIG_IGN);
     if (AnswerProgramWord(argc, argv, kTranscoderVersion, PrintUsageAndHelp)) return kSucceeded;
     OvixHandle library;
     if (!OpenOvix(4, &library)) return ERROR_INVALID_RESIDENT_LIBRARY;

@@ -101,11 +101,11 @@ StageAnswer WriteToDestination(Run* run, const DecodedPiece& piece) {
     if (piece.length == 0) return Answer(Status::kGoing);
     DestinationWriter* writer = &run->writer;
     if (!writer->opened) OpenDestination(run->Destination(), writer);
-    if (writer->ready && writer->progress.complete) {
+    if (writer->ready && Goes(writer->progress)) {
         WriteDestinationText(run->library.ovix, writer, reinterpret_cast<const char*>(piece.text),
                              piece.length);
     }
-    if (writer->progress.readerGone) return Answer(Status::kReaderGone);
+    if (writer->progress.status == Status::kReaderGone) return Answer(Status::kReaderGone);
     return Answer(Status::kGoing, piece.length, piece.length);
 }
 
@@ -160,7 +160,9 @@ bool TextConverted(Run* run, const StageAnswer& text) {
 // removed. True when everything was written.
 bool FinishDestination(Run* run) {
     const bool written = CloseDestination(&run->writer);
-    if (!written && run->writer.progress.writeFailed) RemoveIncompleteDestination(run->writer);
+    if (!written && run->writer.progress.status == Status::kWriteFailed) {
+        RemoveIncompleteDestination(run->writer);
+    }
     return written;
 }
 

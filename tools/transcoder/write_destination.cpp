@@ -38,19 +38,20 @@ const char* SingleByteName(uint32_t part) {
 }
 
 // Keeps the first failure of the writing in the progress.
-void TakeResult(DestinationWriter* writer, const WriteBehindResult& result) {
-    if (!result.failed || !writer->progress.complete) return;
-    WritingProgress& progress = writer->progress;
-    progress.complete = false;
-    progress.readerGone = result.brokenPipe;
-    progress.faultCode = result.faultCode;
-    progress.writeFailed = !result.shortWrite;
+void Fail(DestinationWriter* writer, Status status, int32_t faultCode = 0) {
+    if (!Goes(writer->progress)) return;
+    writer->progress.status = status;
+    writer->faultCode = faultCode;
+}
+
+void TakeWrites(DestinationWriter* writer, const StageAnswer& writes) {
+    if (!Goes(writes)) Fail(writer, writes.status, writer->behind.faultCode);
 }
 
 // Hands `size` bytes to the writer; false once a write failed.
 bool SendBatch(DestinationWriter* writer, const void* data, uint32_t size) {
-    if (HandOver(&writer->behind, data, size)) return true;
-    TakeResult(writer, WaitForWrites(&writer->behind));
+    if (Goes(HandOver(&writer->behind, data, size))) return true;
+    TakeWrites(writer, WaitForWrites(&writer->behind));
     return false;
 }
 
@@ -100,8 +101,7 @@ void WriteSingleByte(struct OvixIFace* ovix, DestinationWriter* writer, const ch
             ovix->UTF8ToLatin1(ovix, position, size, work, kWorkAreaBytes, hook);
         position += size;
         if (converted < 0) {
-            writer->convertFailed = true;
-            writer->progress.complete = false;
+            Fail(writer, Status::kConversionFailed);
             break;
         }
         writer->used += static_cast<uint32_t>(converted);
@@ -120,8 +120,7 @@ void WriteUTF16(struct OvixIFace* ovix, DestinationWriter* writer, const char* t
             ovix, position, size, reinterpret_cast<uint16_t*>(work), kWorkAreaUnits, &next);
         // A conversion that does not move on would never end.
         if (converted < 0 || next <= position || next > end) {
-            writer->convertFailed = true;
-            writer->progress.complete = false;
+            Fail(writer, Status::kConversionFailed);
             break;
         }
         position = next;
@@ -131,14 +130,15 @@ void WriteUTF16(struct OvixIFace* ovix, DestinationWriter* writer, const char* t
 
 // The mode's own verdict on the writing.
 void TellHowItWent(const DestinationWriter& writer) {
-    const WritingProgress& progress = writer.progress;
+    const Status status = writer.progress.status;
     // A reader that took what it wanted and left is no fault to report.
-    if (progress.readerGone) return;
-    const bool failed = progress.writeFailed || writer.convertFailed;
-    const bool verbose = progress.complete && writer.settings.verbose;
+    if (status == Status::kReaderGone) return;
+    const bool writeFailed = status == Status::kWriteFailed;
+    const bool failed = writeFailed || status == Status::kConversionFailed;
+    const bool verbose = Goes(writer.progress) && writer.settings.verbose;
     switch (writer.mode) {
         case DestinationMode::kUTF8:
-            if (progress.writeFailed) {
+            if (writeFailed) {
                 Printf("Error transcoding UTF-8 to UTF-8 ?!?!\n");
             } else if (verbose) {
                 Printf("Successful transcoding UTF-8 to UTF-8 ?!?!\n");
@@ -184,7 +184,7 @@ void OpenDestination(const DestinationSettings& settings, DestinationWriter* wri
     // One area is gathered while the other is written.
     writer->area = static_cast<uint8_t*>(AllocVec(2 * kBatchBytes, MEMF_CLEAR));
     if (writer->area == nullptr) {
-        writer->progress.complete = false;
+        Fail(writer, Status::kNoMemory);
         return;
     }
     writer->areas[0] = writer->area;
@@ -200,15 +200,15 @@ void OpenDestination(const DestinationSettings& settings, DestinationWriter* wri
 
 void SettleDestination(DestinationWriter* writer) {
     if (writer->file == nullptr) return;
-    TakeResult(writer, WaitForWrites(&writer->behind));
+    TakeWrites(writer, WaitForWrites(&writer->behind));
 }
 
-bool WriteDestinationText(struct OvixIFace* ovix, DestinationWriter* writer, const char* text,
-                          uint32_t length) {
+StageAnswer WriteDestinationText(struct OvixIFace* ovix, DestinationWriter* writer,
+                                 const char* text, uint32_t length) {
     // The text before may still be in the writer's hands: the caller reuses its memory
     // once this call has begun.
     SettleDestination(writer);
-    if (!writer->ready || !writer->progress.complete) return false;
+    if (!writer->ready || !Goes(writer->progress)) return writer->progress;
     const char* end = text + length;
     switch (writer->mode) {
         case DestinationMode::kUTF8:
@@ -221,7 +221,7 @@ bool WriteDestinationText(struct OvixIFace* ovix, DestinationWriter* writer, con
             WriteUTF16(ovix, writer, text, end);
             break;
     }
-    return writer->progress.complete;
+    return writer->progress;
 }
 
 bool CloseDestination(DestinationWriter* writer) {
@@ -233,10 +233,11 @@ bool CloseDestination(DestinationWriter* writer) {
     }
     const bool noArea = writer->area == nullptr && writer->mode != DestinationMode::kUTF8;
     // The chunks converted before a failure stay written.
-    if (!noArea && writer->mode != DestinationMode::kUTF8 && !writer->progress.writeFailed) {
+    if (!noArea && writer->mode != DestinationMode::kUTF8 &&
+        writer->progress.status != Status::kWriteFailed) {
         Flush(writer);
     }
-    TakeResult(writer, StopWriteBehind(&writer->behind));
+    TakeWrites(writer, StopWriteBehind(&writer->behind));
     if (noArea) {
         if (writer->mode == DestinationMode::kUTF16) {
             Printf("Unable to allocate buffer for transcoding UTF-8 to UTF-16! Terminating.\n");
@@ -249,26 +250,26 @@ bool CloseDestination(DestinationWriter* writer) {
     }
     FreeVec(writer->area);
     writer->area = nullptr;
-    const WritingProgress& progress = writer->progress;
+    const Status status = writer->progress.status;
     BPTR file = writer->file;
     writer->file = nullptr;
-    if (progress.readerGone) {
+    if (status == Status::kReaderGone) {
         Close(file);
         return false;
     }
-    if (progress.writeFailed) {
+    if (status == Status::kWriteFailed) {
         Printf("Unable to write data to destionation file \"%s\": ", settings.name);
-        PrintFault(progress.faultCode, nullptr);
+        PrintFault(writer->faultCode, nullptr);
     }
     // The host may report a lost write only on closing.
     if (Close(file) == DOSFALSE) {
-        if (!progress.writeFailed) {
+        if (status != Status::kWriteFailed) {
             Printf("Unable to write data to destionation file \"%s\": ", settings.name);
             PrintFault(IoErr(), nullptr);
         }
         return false;
     }
-    return progress.complete;
+    return Goes(writer->progress);
 }
 
 void RemoveIncompleteDestination(const DestinationWriter& writer) {

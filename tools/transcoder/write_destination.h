@@ -6,6 +6,7 @@
 
 #include "library/frame/ovix_interface.h"
 #include "platform/dos/dos.h"
+#include "tools/pipeline/pipeline.h"
 #include "tools/pipeline/sink/write_behind.h"
 
 struct DestinationSettings {
@@ -20,14 +21,6 @@ struct DestinationSettings {
 
 enum class DestinationMode { kUTF8, kSingleByte, kUTF16 };
 
-// How the writing went, for the messages after it.
-struct WritingProgress {
-    bool complete = true;      // every byte of the text reached the file
-    bool writeFailed = false;  // a Write gave -1; faultCode is its reason
-    int32_t faultCode = 0;
-    bool readerGone = false;   // the pipe's reader closed it: nothing more is wanted
-};
-
 // A destination written a piece of text at a time. Opened once.
 struct DestinationWriter {
     DestinationSettings settings{};
@@ -41,8 +34,13 @@ struct DestinationWriter {
     uint8_t* areas[2] = {};      // converted chunks gathered for one Write, in turn
     uint32_t current = 0;        // the area being gathered
     uint32_t used = 0;
-    bool convertFailed = false;  // the library refused a chunk
-    WritingProgress progress;
+    // How the writing went, for the messages after it: kGoing while every byte reached
+    // the file; then the first failure: kWriteFailed (a Write gave -1, faultCode tells
+    // why), kReaderGone (the pipe's reader left: nothing more is wanted), kRefused (Write
+    // took less without an error), kConversionFailed (the library refused a chunk),
+    // kNoMemory (no work area).
+    StageAnswer progress;
+    int32_t faultCode = 0;
     WriteBehind behind;          // writes a batch while the next is made
 };
 
@@ -50,12 +48,12 @@ struct DestinationWriter {
 // CloseDestination, after the messages of the stages before the writing.
 void OpenDestination(const DestinationSettings& settings, DestinationWriter* writer);
 
-// Writes the next piece of the text, which ends between characters; false once anything
-// failed (nothing more is written then). The piece's memory may still be read after the
-// call returns: it must stay as it is until the next call, SettleDestination or
-// CloseDestination.
-bool WriteDestinationText(struct OvixIFace* ovix, DestinationWriter* writer, const char* text,
-                          uint32_t length);
+// Writes the next piece of the text, which ends between characters; the progress so far
+// (nothing more is written once anything failed). The piece's memory may still be read
+// after the call returns: it must stay as it is until the next call, SettleDestination
+// or CloseDestination.
+StageAnswer WriteDestinationText(struct OvixIFace* ovix, DestinationWriter* writer,
+                                 const char* text, uint32_t length);
 
 // Waits until every piece handed to the destination is written, so that its memory may
 // be used again; a failure is kept for CloseDestination.

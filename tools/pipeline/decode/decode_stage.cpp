@@ -128,6 +128,7 @@ uint8_t* Repair(DecodeStage* stage, const uint8_t* text, uint32_t length, uint64
         written += wellFormed->UTF8ScanRepair(wellFormed, &scan, bytes + at, step, dest + written);
     }
     written += wellFormed->UTF8ScanEnd(wellFormed, &scan, dest + written);
+    std::memset(out + written, 0, kTrailingZeros);
     *repaired = static_cast<uint32_t>(written);
     return out;
 }

@@ -51,9 +51,9 @@ struct DecodeSettings {
 constexpr uint32_t kDecoderReach = 8;
 
 struct DecodedPiece {
-    // UTF-8 (or units): the 3 bytes before it are readable, 4 zero bytes follow. It stays
-    // as it is while the piece after it is made and used; the sink may use it as its own
-    // until then.
+    // UTF-8 (or units): the 3 bytes before it and the 4 behind it are readable, zero bytes
+    // behind the text's last piece. It stays as it is while the piece after it is made and
+    // used; the sink may use it as its own until then.
     uint8_t* text = nullptr;
     uint32_t length = 0;
     bool last = false;  // nothing follows: the text ends with it

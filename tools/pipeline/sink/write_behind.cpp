@@ -7,13 +7,23 @@
 
 namespace {
 
-void WriteBatch(BPTR file, const void* data, uint32_t size, WriteBehindResult* result) {
+// The batch's answer, and its fault code when it failed.
+StageAnswer WriteBatch(BPTR file, const void* data, uint32_t size, int32_t* faultCode) {
     const int32_t written = Write(file, data, static_cast<int32_t>(size));
-    if (written == static_cast<int32_t>(size)) return;
-    result->failed = true;
-    result->brokenPipe = written < 0 && errno == EPIPE;
-    result->faultCode = IoErr();
-    result->shortWrite = written >= 0;
+    if (written == static_cast<int32_t>(size)) return Answer(Status::kGoing, size, size);
+    *faultCode = IoErr();
+    if (written >= 0) return Answer(Status::kRefused, size, static_cast<uint32_t>(written));
+    return Answer(errno == EPIPE ? Status::kReaderGone : Status::kWriteFailed, size);
+}
+
+// Adds a batch's answer to the writer's: the first failure stays.
+void Take(WriteBehind* writer, const StageAnswer& batch, int32_t faultCode) {
+    StageAnswer& answer = writer->answer;
+    if (!Goes(answer)) return;
+    answer.read += batch.read;
+    answer.written += batch.written;
+    answer.status = batch.status;
+    if (!Goes(batch)) writer->faultCode = faultCode;
 }
 
 void WriteBatches(WriteBehind* writer) {
@@ -26,20 +36,20 @@ void WriteBatches(WriteBehind* writer) {
         const void* data = writer->batch;
         const uint32_t size = writer->batchSize;
         held.unlock();
-        WriteBehindResult result;
-        WriteBatch(writer->file, data, size, &result);
+        int32_t faultCode = 0;
+        const StageAnswer batch = WriteBatch(writer->file, data, size, &faultCode);
         // The disk takes the batch while the program goes on: a file system that would
         // otherwise write the whole output when the file is closed (ext4 does after the
         // file was emptied) makes the run wait for it at the end. Nothing is lost where
         // the host cannot: a pipe has no disk.
-        if (!result.failed) {
+        if (Goes(batch)) {
             const int32_t error = IoErr();
             StartWriteBack(writer->file, position, size);
             SetIoErr(error);
             position += size;
         }
         held.lock();
-        if (result.failed && !writer->result.failed) writer->result = result;
+        Take(writer, batch, faultCode);
         writer->batch = nullptr;
         writer->changed.notify_all();
     }
@@ -56,7 +66,8 @@ void StartWriteBehind(WriteBehind* writer, BPTR file) {
     writer->threaded = false;
     writer->stopping = false;
     writer->batch = nullptr;
-    writer->result = WriteBehindResult{};
+    writer->answer = StageAnswer{};
+    writer->faultCode = 0;
     // Breaks and termination requests are the main thread's to take; the writer's Write
     // is never interrupted by them.
     sigset_t all;
@@ -72,30 +83,32 @@ void StartWriteBehind(WriteBehind* writer, BPTR file) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-bool HandOver(WriteBehind* writer, const void* data, uint32_t size) {
+StageAnswer HandOver(WriteBehind* writer, const void* data, uint32_t size) {
     if (!writer->threaded) {
-        if (!writer->result.failed && size != 0) WriteBatch(writer->file, data, size, &writer->result);
-        return !writer->result.failed;
+        if (Goes(writer->answer) && size != 0) {
+            int32_t faultCode = 0;
+            Take(writer, WriteBatch(writer->file, data, size, &faultCode), faultCode);
+        }
+        return writer->answer;
     }
     std::unique_lock<std::mutex> held(writer->lock);
     WaitForBatch(writer, held);
-    if (writer->result.failed) return false;
-    if (size == 0) return true;
+    if (!Goes(writer->answer) || size == 0) return writer->answer;
     writer->batch = data;
     writer->batchSize = size;
     writer->changed.notify_all();
-    return true;
+    return writer->answer;
 }
 
-WriteBehindResult WaitForWrites(WriteBehind* writer) {
-    if (!writer->threaded) return writer->result;
+StageAnswer WaitForWrites(WriteBehind* writer) {
+    if (!writer->threaded) return writer->answer;
     std::unique_lock<std::mutex> held(writer->lock);
     WaitForBatch(writer, held);
-    return writer->result;
+    return writer->answer;
 }
 
-WriteBehindResult StopWriteBehind(WriteBehind* writer) {
-    if (!writer->threaded) return writer->result;
+StageAnswer StopWriteBehind(WriteBehind* writer) {
+    if (!writer->threaded) return writer->answer;
     {
         std::unique_lock<std::mutex> held(writer->lock);
         WaitForBatch(writer, held);
@@ -104,5 +117,5 @@ WriteBehindResult StopWriteBehind(WriteBehind* writer) {
     }
     writer->thread.join();
     writer->threaded = false;
-    return writer->result;
+    return writer->answer;
 }

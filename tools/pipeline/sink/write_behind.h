@@ -11,14 +11,7 @@
 #include <thread>
 
 #include "platform/dos/dos.h"
-
-// How the batches handed over so far went; the first failure stays.
-struct WriteBehindResult {
-    bool failed = false;
-    bool brokenPipe = false;  // the pipe's reader left
-    int32_t faultCode = 0;    // the writer's IoErr after the failed Write
-    bool shortWrite = false;  // Write took less than the batch without an error
-};
+#include "tools/pipeline/pipeline.h"
 
 struct WriteBehind {
     BPTR file = nullptr;
@@ -29,21 +22,25 @@ struct WriteBehind {
     const void* batch = nullptr;  // in the writer's hands while not null
     uint32_t batchSize = 0;
     bool stopping = false;
-    WriteBehindResult result;
+    // How the batches handed over so far went: kGoing with the bytes written, or the
+    // first failure, which stays: kWriteFailed (faultCode tells why), kReaderGone (the
+    // pipe's reader left), kRefused (Write took less than the batch without an error).
+    StageAnswer answer;
+    int32_t faultCode = 0;  // the writer's IoErr after the failed Write
 };
 
 // Starts writing to `file` behind the caller. Where no thread can be had, every batch is
 // written at once instead.
 void StartWriteBehind(WriteBehind* writer, BPTR file);
 
-// Waits for the batch before, then hands this one over; false once any batch failed, and
-// nothing more is written then.
-bool HandOver(WriteBehind* writer, const void* data, uint32_t size);
+// Waits for the batch before, then hands this one over; the answer so far, and once any
+// batch failed, nothing more is written.
+StageAnswer HandOver(WriteBehind* writer, const void* data, uint32_t size);
 
 // Waits until every batch handed over is written; how they went.
-WriteBehindResult WaitForWrites(WriteBehind* writer);
+StageAnswer WaitForWrites(WriteBehind* writer);
 
 // Waits for the writes and ends the thread; the file stays open.
-WriteBehindResult StopWriteBehind(WriteBehind* writer);
+StageAnswer StopWriteBehind(WriteBehind* writer);
 
 #endif

@@ -36,6 +36,7 @@ void RestartWindow(ChunkWindow* window) {
     window->held = 0;
     window->atEnd = false;
     window->read = 0;
+    window->ordered = 0;
     std::memset(window->text - kHistory, 0, kHistory);
 }
 
@@ -57,6 +58,7 @@ bool FillWindow(ChunkWindow* window, SourceStream* source, uint32_t taken) {
     std::memcpy(text - kHistory, from + taken - kHistory, left + kHistory);
     window->text = text;
     window->held = left;
+    window->ordered = taken <= window->ordered ? window->ordered - taken : 0;
     if (!window->atEnd) {
         const int32_t got = ReadSource(source, text + left, window->chunk);
         if (got < 0) return false;

@@ -29,6 +29,9 @@ struct ChunkWindow {
     bool atEnd = false;       // the source has nothing more
     uint64_t read = 0;        // bytes read from the source so far
     bool whole = false;       // a view of a text held whole: one last chunk, never read
+    // Bytes at the front of the chunk whose units were brought into the machine's order;
+    // a text held whole keeps them so over every pass.
+    uint32_t ordered = 0;
 };
 
 // False when there is no memory for it.

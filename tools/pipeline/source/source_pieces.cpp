@@ -50,7 +50,6 @@ StageAnswer RestartPieces(SourcePieces* pieces) {
     pieces->first = true;
     // A text held whole stays where it is, its units ordered by the first pass.
     if (IsHeldWhole(*pieces->source)) return Answer(Status::kGoing);
-    pieces->ordered = 0;
     if (!RewindSource(pieces->source)) return Answer(Status::kReadFailed);
     RestartWindow(&pieces->source->window);
     return Answer(Status::kGoing);
@@ -66,20 +65,17 @@ StageAnswer NextPiece(SourcePieces* pieces, uint32_t taken, SourcePiece* piece) 
         return Answer(Status::kChanged);
     }
     if (CheckSignal(SIGBREAKF_CTRL_C) != 0) return Answer(Status::kBreak);
-    pieces->ordered = window->whole ? pieces->ordered
-                      : front <= pieces->ordered ? pieces->ordered - front
-                                                 : 0;
     uint8_t* text = window->text;
     // Units are counted from the source's first byte, as SwapByteOrder counts them over
     // the whole text; bytes short of a unit wait for the next chunk, or stay as they are
     // at the end, as the whole text's last bytes do.
     const uint32_t ordered =
-        pieces->ordered + (window->held - pieces->ordered) / pieces->unit * pieces->unit;
-    if (pieces->unit > 1 && ordered > pieces->ordered) {
-        pieces->ovix->SwapByteOrder(pieces->ovix, text + pieces->ordered, text + ordered,
+        window->ordered + (window->held - window->ordered) / pieces->unit * pieces->unit;
+    if (pieces->unit > 1 && ordered > window->ordered) {
+        pieces->ovix->SwapByteOrder(pieces->ovix, text + window->ordered, text + ordered,
                                     pieces->encoding);
     }
-    pieces->ordered = ordered;
+    window->ordered = ordered;
     const uint32_t mark =
         pieces->first ? (pieces->mark < window->held ? pieces->mark : window->held) : 0;
     pieces->first = false;

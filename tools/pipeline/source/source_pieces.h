@@ -50,7 +50,6 @@ struct SourcePieces {
     uint32_t unit = 1;                  // bytes swapped together
     bool first = true;                  // the next piece is the first
     uint32_t front = 0;                 // where the last piece began in the window
-    uint32_t ordered = 0;  // bytes at the window's front already in the machine's order
     // The source's bytes when it was judged; a pass that finds more or fewer finds a source
     // that changed since, whose passes would not agree.
     uint64_t length = UINT64_MAX;
