@@ -103,6 +103,62 @@ INSTANTIATE_TEST_SUITE_P(
                    0}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.label; });
 
+// Damage that the library's decoder steps over is counted as the Transcoder replaces it:
+// each ill-formed part one U+FFFD in "Specials", told in one line after the report, and
+// the run ends with 10.
+struct DamagedCase {
+    const char* label;
+    std::string bytes;
+    std::string report;
+    uint64_t replaced;
+    uint64_t first;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class DamagedText : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedText, CountsEachIllFormedPartAsAReplacementAndSaysSo) {
+    const DamagedCase& c = GetParam();
+    TemporaryDirectory directory;
+    const std::string file = directory.Write("input.txt", c.bytes);
+    const ProgramRun run = RunProgram(kChartStat, {file});
+    EXPECT_EQ(run.output, c.report + "*WARNING*: Replaced " + std::to_string(c.replaced) +
+                              " ill-formed sequence" + (c.replaced == 1 ? "" : "s") +
+                              " in source file \"" + file + "\", the first at byte " +
+                              std::to_string(c.first) + "!\n");
+    EXPECT_EQ(run.exitCode, 10);
+}
+
+const std::string kHalfLatinHalfSpecials = Line("     2 code points ( 50.00%)", "Basic Latin") +
+                                           Line("     2 code points ( 50.00%)", "Specials");
+const std::string kOneLatinOneSpecial = Line("     1 code points ( 50.00%)", "Basic Latin") +
+                                        Line("     1 code points ( 50.00%)", "Specials");
+
+INSTANTIATE_TEST_SUITE_P(
+    ChartStat, DamagedText,
+    ::testing::Values(
+        DamagedCase{"OverlongForm", "a\xC0\xAF" "b", kHalfLatinHalfSpecials, 2, 1},
+        // An overlong zero is no zero byte: the text goes on behind it.
+        DamagedCase{"OverlongZero", "a\xC0\x80" "b", kHalfLatinHalfSpecials, 2, 1},
+        DamagedCase{"EncodedSurrogate", "a\xED\xA0\x80",
+                    Line("     1 code points ( 25.00%)", "Basic Latin") +
+                        Line("     3 code points ( 75.00%)", "Specials"),
+                    3, 1},
+        DamagedCase{"StrayTrailByteBehindACharacter", "\xC3\xA9\x80",
+                    Line("     1 code points ( 50.00%)", "Latin-1 Supplement") +
+                        Line("     1 code points ( 50.00%)", "Specials"),
+                    1, 2},
+        DamagedCase{"LoneLowSurrogateInUTF16", std::string("\xFF\xFE" "a\0\x00\xDC", 6),
+                    kOneLatinOneSpecial, 1, 4},
+        DamagedCase{"ByteShortOfAUnitInUTF16", std::string("\xFF\xFE" "a\0b", 5),
+                    kOneLatinOneSpecial, 1, 4},
+        DamagedCase{"BeyondU10FFFFInUTF32", std::string("\xFF\xFE\0\0" "a\0\0\0\0\0\x11\0", 12),
+                    kOneLatinOneSpecial, 1, 8}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.label; });
+
 // Reports that name charts of one Unicode release: they run in a build of that release.
 class ReportOfUnicode10 : public Report {};
 class ReportOfUnicode15 : public Report {};

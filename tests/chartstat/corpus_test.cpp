@@ -384,6 +384,23 @@ TEST_F(Corpus, EachFilesPartOfTheTextReportIsItsRunAlone) {
         << both.output;
 }
 
+// A file whose ill-formed parts count as U+FFFD is counted, its part of the report is its
+// run alone with the line that says so, and the run fails as that run does.
+TEST_F(Corpus, AFileWithIllFormedPartsIsCountedAndFailsTheRun) {
+    const std::string file = scratch_.Write("overlong.txt", "a\xC0\xAF" "b");
+    const ProgramRun alone = Run({file});
+    ASSERT_EQ(alone.exitCode, 10);
+    const ProgramRun both = Run({file, root_ + "/plain.txt"});
+    EXPECT_EQ(both.exitCode, 10);
+    EXPECT_EQ(both.output.rfind("\"" + file + "\": 4 code points, UTF-8 by guessing\n" + alone.output, 0), 0u)
+        << both.output;
+    const ProgramRun json = Run({file, root_ + "/plain.txt", "JSON"});
+    EXPECT_EQ(json.exitCode, 10);
+    EXPECT_NE(json.output.find("\"replaced\": {\"count\": 2, \"first_at\": 1}"), std::string::npos)
+        << json.output;
+    EXPECT_NE(json.output.find("\"replaced\": null"), std::string::npos) << json.output;
+}
+
 TEST_F(Corpus, WithoutAllOnlyTheFolderItselfIsRead) {
     const ReportFacts json =
         ReadWithPython(scratch_, "json", Run({root_ + "/nested", "JSON", "THREADS=2"}).output);

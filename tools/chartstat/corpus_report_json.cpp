@@ -103,6 +103,16 @@ void AppendSource(std::string& out, const SourceCounts& source, const ReportChoi
         AppendJSONString(out, FailureText(source));
         out += "}";
     }
+    // Ill-formed parts of a counted source, each counted as U+FFFD.
+    out += ", \"replaced\": ";
+    if (source.damage.count == 0) {
+        out += "null";
+    } else {
+        out += "{\"count\": ";
+        AppendNumber(out, source.damage.count);
+        AppendMembers(out, {{"first_at", source.damage.firstOffset}});
+        out += "}";
+    }
     out += ",\n     \"charts\": ";
     AppendCharts(out, OrderedCharts(source.charts, choices), source.codePoints, "     ");
     out += "}";

@@ -5,6 +5,7 @@
 
 #include "tools/chartstat/corpus_reports.h"
 #include "tools/chartstat/corpus_totals.h"
+#include "tools/pipeline/decode/damage_message.h"
 #include "tools/pipeline/decode/encoding_names.h"
 
 namespace {
@@ -60,6 +61,7 @@ std::string TextReport(const std::vector<SourceCounts>& sources, const CorpusTot
     for (const SourceCounts& source : sources) {
         if (!ShowsSource(source, choices) || !AppendSourceHeading(out, source)) continue;
         AppendChartLines(out, OrderedCharts(source.charts, choices), source.codePoints);
+        out += DamageLine(source.path.c_str(), source.damage);
     }
     if (!out.empty()) out += "\n";
     AppendFormatted(out,

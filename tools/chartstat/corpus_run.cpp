@@ -53,8 +53,9 @@ int32_t CountAndReport(const OvixHandle& library, const CorpusChoices& choices) 
     const bool whole = CountSources(library, sources, PoolSize(choices.threads, sources.size()));
     const CorpusTotal total = SumSources(sources);
     if (!WriteReport(MakeReport(choices, sources, total))) return kFailed;
-    // Files a break left unread are failures of the run like any other.
-    return whole && total.failed == 0 ? 0 : kFailed;
+    // Files a break left unread are failures of the run like any other, and so is a file
+    // whose ill-formed parts were counted as U+FFFD.
+    return whole && total.failed == 0 && total.replaced == 0 ? 0 : kFailed;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ CorpusTotal SumSources(const std::vector<SourceCounts>& sources) {
                 ++total.counted;
                 break;
         }
+        if (source.damage.count != 0) ++total.replaced;
         total.codePoints += source.codePoints;
         for (const ChartTotal& chart : source.charts) {
             if (chart.chart >= byChart.size()) byChart.resize(chart.chart + 1);

@@ -59,6 +59,7 @@ struct CorpusTotal {
     uint64_t counted = 0;
     uint64_t failed = 0;
     uint64_t skipped = 0;
+    uint64_t replaced = 0;  // counted sources with ill-formed parts
     uint64_t codePoints = 0;
     std::vector<ChartTotal> charts;  // ascending chart number
 };
