@@ -1,95 +1,90 @@
 // A file read in small chunks, as the programs read a source too large to hold, against
-// the same file held whole: the encoding judged over the chunks must be DetectEncoding's
-// over the whole, and ChartStat's count in chunks (conversion to UTF-8 carrying units,
-// pairs and characters over the edges) must come to the whole count, or fail where it
-// fails.
+// the same file held whole: the verdict over the chunks must be DetectEncoding's over the
+// whole; decoded the Transcoder's way or ChartStat's, or passed on as units, the text,
+// the damage and where the route ended must be the same; and ChartStat's count of the
+// source must come to the same table and result code.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_library.h"
+#include "fuzz/fuzz_route.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/dos/dos.h"
 #include "platform/exec/exec.h"
 #include "tools/chartstat/count_source.h"
-#include "tools/pipeline/source/chunk_window.h"
-#include "tools/pipeline/decode/detect_source.h"
-#include "tools/pipeline/decode/make_utf8.h"
-#include "tools/pipeline/source/text_buffer.h"
 
 namespace {
 
-// The bytes as a source to be read in chunks: a nameless temporary file.
-SourceStream Spooled(const std::vector<uint8_t>& contents) {
-    BPTR file = OpenTemporary();
-    FUZZ_CHECK(file != nullptr);
-    const auto n = static_cast<int32_t>(contents.size());
-    FUZZ_CHECK(Write(file, contents.data(), n) == n);
-    FUZZ_CHECK(ChangeFilePosition(file, 0, OFFSET_BEGINNING) != DOSFALSE);
-    return SourceStream{file, true, true, contents.size()};
+void ExpectTheSameRoute(const std::string& bytes, uint32_t chunk, const DecodeSettings& settings,
+                        bool singleBytes) {
+    const RouteRun whole = DecodeBytes(OpenedOvix(), bytes, 0, settings, singleBytes);
+    const RouteRun pieces = DecodeBytes(OpenedOvix(), bytes, chunk, settings, singleBytes);
+    FUZZ_CHECK(pieces.verdict.encoding == whole.verdict.encoding);
+    FUZZ_CHECK(pieces.answer.status == whole.answer.status);
+    if (!Succeeded(whole.answer)) return;
+    FUZZ_CHECK(pieces.text == whole.text);
+    FUZZ_CHECK(pieces.answer.damage.count == whole.answer.damage.count);
+    FUZZ_CHECK(pieces.answer.damage.firstOffset == whole.answer.damage.firstOffset);
 }
 
-// ChartStat's run over the whole text, without its messages' order: the result code and
-// the tally.
-int32_t CountWhole(struct OvixIFace* ovix, const std::vector<uint8_t>& contents,
-                   ChartCount* table, ChartTally* tally) {
-    auto n = static_cast<uint32_t>(contents.size());
-    TextBuffer buffer = AllocateText(uint64_t{n} + kTrailingZeros);
-    FUZZ_CHECK(buffer.text != nullptr);
-    std::memcpy(buffer.text, contents.data(), n);
-    buffer.size = n;
-    EncodingId encoding = ovix->DetectEncoding(ovix, buffer.text, buffer.text + n);
-    RemoveByteOrderMark(ovix, &buffer, encoding);
-    const uint32_t length = MakeUTF8(ovix, &buffer, encoding);
-    int32_t result = ERROR_NO_FREE_STORE;
-    if (length != 0) {
-        *tally = TallyCharts(ovix, table, reinterpret_cast<const char*>(buffer.text), length);
-        result = 0;
-    }
-    ReleaseText(&buffer);
-    return result;
+struct Counted {
+    SourceCount count;
+    std::vector<ChartCount> table;
+};
+
+Counted CountBytes(const std::string& bytes, uint32_t chunk) {
+    Source source;
+    FUZZ_CHECK(BytesAsSource(bytes, chunk, &source));
+    ChartCount* table = nullptr;
+    Counted counted;
+    counted.count = CountOpenSource(OpenedOvix(), &source, &table);
+    counted.table.assign(kChartCount, ChartCount{});
+    if (table != nullptr) std::memcpy(counted.table.data(), table, sizeof(ChartCount) * kChartCount);
+    FreeVec(table);
+    CloseSource(&source);
+    return counted;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
-    const ChunkSizes sizes{0, input.ConsumeIntegralInRange<uint32_t>(16, 80)};
-    std::vector<uint8_t> contents = input.ConsumeRemainingBytes<uint8_t>();
-    if (contents.empty()) return 0;  // an empty file is refused before it is read
+    const uint32_t chunk = input.ConsumeIntegralInRange<uint32_t>(16, 80);
+    const bool singleBytes = input.ConsumeBool();
+    const std::string bytes = input.ConsumeRemainingBytesAsString();
+    if (bytes.empty()) return 0;  // an empty file is refused before it is read
     struct OvixIFace* ovix = Ovix();
 
-    SourceStream source = Spooled(contents);
-    ChunkWindow window;
-    FUZZ_CHECK(AllocateWindow(&window, sizes.chunk));
-    SourceVerdict verdict;
-    FUZZ_CHECK(DetectSource(ovix, &source, &window, false, &verdict) == 0);
-    FUZZ_CHECK(verdict.length == contents.size() || (!verdict.lengthKnown && verdict.length < contents.size()));
-    std::vector<uint8_t> whole(contents.size() + 4, 0);
-    std::memcpy(whole.data(), contents.data(), contents.size());
-    FUZZ_CHECK(verdict.encoding ==
-               ovix->DetectEncoding(ovix, whole.data(), whole.data() + contents.size()));
-    ReleaseWindow(&window);
+    const RouteRun judged = DecodeBytes(OpenedOvix(), bytes, chunk, DecodeSettings{});
+    FUZZ_CHECK(judged.verdict.length == bytes.size() || judged.verdict.length < bytes.size());
+    fuzz::HeapText whole(bytes.data(), bytes.size(), 0, 4);
+    FUZZ_CHECK(judged.verdict.encoding ==
+               ovix->DetectEncoding(ovix, whole.bytes(), whole.bytes() + bytes.size()));
 
-    FUZZ_CHECK(ChangeFilePosition(source.file, 0, OFFSET_BEGINNING) != DOSFALSE);
-    std::vector<ChartCount> inChunks(kChartCount), held(kChartCount);
-    ChartTally wholeTally{true, 0, false};
-    const SourceCount counted = CountSourceInChunks(ovix, &source, sizes, inChunks.data());
-    const int32_t wholeResult = CountWhole(ovix, contents, held.data(), &wholeTally);
-    CloseSource(&source);
-    FUZZ_CHECK(counted.encoding == verdict.encoding);
-    // A count that a damaged sequence ended is told apart by the tally below.
-    const int32_t chunked = counted.failure == Failure::kCharts ? 0 : counted.error;
-    FUZZ_CHECK(chunked == wholeResult);
-    if (chunked != 0) return 0;
-    const ChartTally& chunkedTally = counted.tally;
-    FUZZ_CHECK(chunkedTally.complete == wholeTally.complete);
-    if (!wholeTally.complete) return 0;
-    FUZZ_CHECK(chunkedTally.total == wholeTally.total);
+    DecodeSettings transcoder;
+    ExpectTheSameRoute(bytes, chunk, transcoder, singleBytes);
+    DecodeSettings chartStat;
+    chartStat.damage = DamagePolicy::kReplaceUnlessRefused;
+    chartStat.endAtZero = true;
+    ExpectTheSameRoute(bytes, chunk, chartStat, false);
+    DecodeSettings units;
+    units.target = DecodeTarget::kUnits;
+    ExpectTheSameRoute(bytes, chunk, units, false);
+
+    const Counted inChunks = CountBytes(bytes, chunk);
+    const Counted held = CountBytes(bytes, 0);
+    FUZZ_CHECK(inChunks.count.encoding == held.count.encoding);
+    FUZZ_CHECK(inChunks.count.failure == held.count.failure);
+    FUZZ_CHECK(inChunks.count.error == held.count.error);
+    FUZZ_CHECK(inChunks.count.damage.count == held.count.damage.count);
+    FUZZ_CHECK(inChunks.count.damage.firstOffset == held.count.damage.firstOffset);
+    if (held.count.failure != Failure::kNone) return 0;
+    FUZZ_CHECK(inChunks.count.tally.total == held.count.tally.total);
     for (uint32_t chart = 0; chart < kChartCount; ++chart) {
-        FUZZ_CHECK(inChunks[chart].count == held[chart].count);
-        FUZZ_CHECK(std::strcmp(inChunks[chart].name, held[chart].name) == 0);
+        FUZZ_CHECK(inChunks.table[chart].count == held.table[chart].count);
+        FUZZ_CHECK(std::strcmp(inChunks.table[chart].name, held.table[chart].name) == 0);
     }
     return 0;
 }

@@ -16,12 +16,18 @@ std::string Numbered(size_t length) {
     return bytes;
 }
 
+// The window of `source` over the bytes, its first chunk read.
+void ReadFirstChunk(const std::string& bytes, uint32_t chunk, Source* source) {
+    ASSERT_TRUE(BytesAsSource(bytes, chunk, source));
+    RestartWindow(&source->window);
+    ASSERT_TRUE(FillWindow(&source->window, &source->stream, 0));
+}
+
 TEST(ChunkWindow, ReadsAChunkAtATimeAndCarriesWhatIsLeftWithTheBytesBeforeIt) {
     const std::string bytes = Numbered(100);
-    Source source = BytesAsSource(bytes, 32);
+    Source source;
+    ReadFirstChunk(bytes, 32, &source);
     ChunkWindow& window = source.window;
-    RestartWindow(&window);
-    ASSERT_TRUE(FillWindow(&window, &source.stream, 0));
     EXPECT_EQ(Bytes(window.text, window.held), bytes.substr(0, 32));
     EXPECT_EQ(Bytes(window.text - 4, 4), std::string(4, '\0')) << "zeros before the first";
     EXPECT_FALSE(window.atEnd);
@@ -40,10 +46,9 @@ TEST(ChunkWindow, ReadsAChunkAtATimeAndCarriesWhatIsLeftWithTheBytesBeforeIt) {
 
 TEST(ChunkWindow, AChunkStaysAsItWasWhileTheNextIsReadAndUsed) {
     const std::string bytes = Numbered(200);
-    Source source = BytesAsSource(bytes, 40);
+    Source source;
+    ReadFirstChunk(bytes, 40, &source);
     ChunkWindow& window = source.window;
-    RestartWindow(&window);
-    ASSERT_TRUE(FillWindow(&window, &source.stream, 0));
     for (uint32_t left : {3u, 0u, 16u, 7u}) {
         const uint8_t* before = window.text;
         const std::string held = Bytes(before, window.held);
@@ -56,7 +61,8 @@ TEST(ChunkWindow, AChunkStaysAsItWasWhileTheNextIsReadAndUsed) {
 }
 
 TEST(ChunkWindow, MoreLeftThanTheCarryRoomIsRefused) {
-    Source source = BytesAsSource(Numbered(100), 32, 8);
+    Source source;
+    ASSERT_TRUE(BytesAsSource(Numbered(100), 32, &source, 8));
     RestartWindow(&source.window);
     ASSERT_TRUE(FillWindow(&source.window, &source.stream, 0));
     EXPECT_FALSE(FillWindow(&source.window, &source.stream, 23));
@@ -66,7 +72,8 @@ TEST(ChunkWindow, MoreLeftThanTheCarryRoomIsRefused) {
 
 TEST(ChunkWindow, AViewOfATextHeldWholeIsItsOneLastChunk) {
     const std::string bytes = Numbered(50);
-    Source source = BytesAsSource(bytes, 0);
+    Source source;
+    ASSERT_TRUE(BytesAsSource(bytes, 0, &source));
     for (int pass = 0; pass < 2; ++pass) {
         RestartWindow(&source.window);
         ASSERT_TRUE(FillWindow(&source.window, nullptr, 0));

@@ -49,7 +49,8 @@ TEST_F(Pieces, HoldTheTextBehindTheMarkInTheMachinesOrderWholeOrInChunksOfAnySiz
     for (uint32_t chunk : {0u, 16u, 17u, 20u, 64u}) {
         for (uint32_t leave : {0u, 2u, 4u}) {
             SCOPED_TRACE(testing::Message() << "chunk " << chunk << ", leaving " << leave);
-            Source source = BytesAsSource(kUTF16BE + std::string(40, '\0'), chunk);
+            Source source;
+    ASSERT_TRUE(BytesAsSource(kUTF16BE + std::string(40, '\0'), chunk, &source));
             const std::string joined = Joined(&source, ENC_UTF16BE, kUTF16BE.size() + 40, leave);
             EXPECT_EQ(joined.substr(0, kUTF16Ordered.size()), kUTF16Ordered);
             EXPECT_EQ(joined.size(), kUTF16BE.size() + 40 - 2);
@@ -59,7 +60,8 @@ TEST_F(Pieces, HoldTheTextBehindTheMarkInTheMachinesOrderWholeOrInChunksOfAnySiz
 }
 
 TEST_F(Pieces, ASecondPassOverATextHeldWholeFindsItsUnitsOrderedOnce) {
-    Source source = BytesAsSource(kUTF16BE, 0);
+    Source source;
+    ASSERT_TRUE(BytesAsSource(kUTF16BE, 0, &source));
     EXPECT_EQ(Joined(&source, ENC_UTF16BE, kUTF16BE.size(), 0), kUTF16Ordered);
     EXPECT_EQ(Joined(&source, ENC_UTF16BE, kUTF16BE.size(), 0), kUTF16Ordered);
     CloseSource(&source);
@@ -69,7 +71,8 @@ TEST_F(Pieces, ASourceThatIsNoLongerAsLongAsJudgedFailsThePass) {
     const std::string text(300, 'x');
     for (int64_t change : {-1, 1}) {
         SCOPED_TRACE(change);
-        Source source = BytesAsSource(text, 64);
+        Source source;
+    ASSERT_TRUE(BytesAsSource(text, 64, &source));
         SourcePieces pieces = PiecesOf(handle_.ovix, &source, ENC_ASCII_GUESSED,
                                        static_cast<uint64_t>(static_cast<int64_t>(text.size()) + change));
         ASSERT_TRUE(Goes(RestartPieces(&pieces)));

@@ -11,18 +11,13 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "tests/support/fault_line.h"
 #include "tests/support/run_program.h"
 #include "tests/support/running_program.h"
 
 namespace {
 
 const std::string kTranscoder = TRANSCODER_PATH;
-
-std::string FaultLine(int32_t code) {
-    char text[256];
-    Fault(code, nullptr, text, sizeof text);
-    return std::string(text) + "\n";
-}
 
 // ASCII lines of changing length: held whole below 4 MiB, read in pieces above.
 std::string Lines(size_t bytes) {

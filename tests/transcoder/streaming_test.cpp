@@ -18,19 +18,13 @@
 
 #include "tests/support/random_sources.h"
 #include "platform/dos/dos.h"
+#include "tests/support/fault_line.h"
 #include "tests/support/run_program.h"
 #include "tests/support/running_program.h"
 
 namespace {
 
 const std::string kTranscoder = TRANSCODER_PATH;
-
-// The line PrintFault prints for a code.
-std::string FaultLine(int32_t code) {
-    char text[256];
-    Fault(code, nullptr, text, sizeof text);
-    return std::string(text) + "\n";
-}
 
 struct Outcome {
     std::string output;

@@ -16,6 +16,7 @@
 
 #include "platform/dos/dos.h"
 #include "tests/support/capture_output.h"
+#include "tests/support/fault_line.h"
 #include "tests/support/run_program.h"
 #include "tools/pipeline/program/open_ovix.h"
 #include "tools/pipeline/source/text_buffer.h"
@@ -29,12 +30,6 @@ std::string ReadFile(const std::string& path) {
     if (!std::filesystem::is_regular_file(path)) return {};
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::string FaultText(int32_t code) {
-    char text[256];
-    Fault(code, nullptr, text, sizeof text);
-    return text;
 }
 
 // The text the way a run holds it: zeros in front and behind.

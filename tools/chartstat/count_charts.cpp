@@ -200,15 +200,16 @@ ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* te
     return {step != Step::Failed, tally.total, step == Step::Ended};
 }
 
-uint32_t TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text, uint32_t length,
-                   ChartTally* tally) {
-    if (!tally->complete || tally->ended) return 0;
-    Tally counting{ovix, table, &table[0], nullptr, 0};
-    const char* reached = text;
-    const Step step = TallyText(counting, text, length, &reached);
-    *tally = {step != Step::Failed, tally->total + counting.total, step == Step::Ended};
-    const char* end = text + length;
-    return step == Step::Counted && reached > end ? static_cast<uint32_t>(reached - end) : 0;
+StageAnswer TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text,
+                      uint32_t length, ChartTally* tally) {
+    if (tally->complete && !tally->ended) {
+        Tally counting{ovix, table, &table[0], nullptr, 0};
+        const char* reached = text;
+        const Step step = TallyText(counting, text, length, &reached);
+        *tally = {step != Step::Failed, tally->total + counting.total, step == Step::Ended};
+    }
+    if (!tally->complete) return Answer(Status::kRefused);
+    return Answer(tally->ended ? Status::kEnded : Status::kGoing, length);
 }
 
 namespace {

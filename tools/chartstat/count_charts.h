@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "tools/chartstat/chart_count.h"
+#include "tools/pipeline/pipeline.h"
 
 // Bytes of UTF-8 that the library decodes in one call, at most; the code points land in
 // a work buffer on the stack of one 32-bit unit per byte.
@@ -20,12 +21,11 @@ ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* te
                        uint32_t length);
 
 // Counts the next piece of a text that comes in pieces into the table and adds it to
-// `tally`; nothing once the tally is incomplete or ended. A decoder that meets a stray trail
-// byte near the end may read and count a character past it: the bytes it went past the end
-// are answered, and the next piece must begin behind them; the text must be readable that
-// far.
-uint32_t TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text, uint32_t length,
-                   ChartTally* tally);
+// `tally`; nothing once the tally is incomplete or ended. The pieces are cut between
+// characters. kGoing with the bytes counted, kEnded at a zero, kRefused once a code point
+// of no chart (or damage) made the tally incomplete.
+StageAnswer TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text,
+                      uint32_t length, ChartTally* tally);
 
 // Prints the report of a finished tally, or the error message when it is incomplete;
 // false after an error.

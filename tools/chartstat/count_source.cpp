@@ -52,11 +52,10 @@ SourceCount DecodeAndCount(const OvixHandle& library, Source* source,
             noTable = true;
             return Answer(Status::kRefused);
         }
-        TallyMore(ovix, *table, reinterpret_cast<const char*>(piece.text), piece.length, tally);
-        return tally->complete ? Answer(Status::kGoing, piece.length) : Answer(Status::kRefused);
+        return TallyMore(ovix, *table, reinterpret_cast<const char*>(piece.text), piece.length,
+                         tally);
     });
     StopDecoding(&stage);
-    count.damage = text.damage;
     if (noTable) return Failed(count, Failure::kNoMemory, ERROR_NO_FREE_STORE);
     switch (text.status) {
         case Status::kEnded:
@@ -75,6 +74,9 @@ SourceCount DecodeAndCount(const OvixHandle& library, Source* source,
     }
     // A text that was nothing but its byte order mark.
     if (text.read == 0) return Failed(count, Failure::kNothingLeft, ERROR_NO_FREE_STORE);
+    // Damage is told of a text counted to its end only: a count that failed on the way
+    // found some of it, and how much depends on where the pieces fell.
+    count.damage = text.damage;
     if (text.damage.count != 0) count.error = kChartStatFailed;
     return count;
 }
