@@ -24,8 +24,10 @@ std::string Render(const std::string& text, uint32_t storageSize, const HTMLOpti
     uint32_t n = source.size();
     uint32_t length = 0;
     if (average == nullptr) {
-        length =
-            ConvertToHTML(Ovix(), source.bytes(), n, storage.text, storageSize, options, complete);
+        const StageAnswer answer =
+            ConvertToHTML(Ovix(), source.bytes(), n, storage.text, storageSize, options);
+        length = static_cast<uint32_t>(answer.written);
+        *complete = answer.status == Status::kEnded;
     } else {
         const HTMLRendering pass = RenderHTML(Ovix(), source.bytes(), n, storage.text, storageSize,
                                               TabWidth(options.tab), *average, options);

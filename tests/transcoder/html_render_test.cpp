@@ -52,8 +52,10 @@ protected:
         HTMLRendering pass{};
         uint32_t length = 0;
         if (average == nullptr) {
-            length = ConvertToHTML(handle_.ovix, source.text, source.size, storage.text,
-                                   storageSize, options, &complete);
+            const StageAnswer answer = ConvertToHTML(handle_.ovix, source.text, source.size,
+                                                     storage.text, storageSize, options);
+            length = static_cast<uint32_t>(answer.written);
+            complete = answer.status == Status::kEnded;
         } else {
             pass = RenderHTML(handle_.ovix, source.text, source.size, storage.text, storageSize,
                               TabWidth(options.tab), *average, options);

@@ -6,6 +6,7 @@
 #include "tools/ovixtest/write_converted.h"
 #include "tools/pipeline/decode/encoding_names.h"
 #include "tools/pipeline/decode/judge_source.h"
+#include "tools/pipeline/decode/encoding_facts.h"
 #include "tools/pipeline/pump.h"
 #include "tools/pipeline/source/chunk_sizes.h"
 #include "tools/pipeline/source/source_pieces.h"
@@ -21,7 +22,7 @@ constexpr uint32_t kStepCarry = 2 * kWorkBufferSize;
 // Lists the code points the count found, from the text's start. kEnded, or the source's
 // failure.
 StageAnswer ListCodePoints(struct OvixIFace* ovix, SourcePieces* pieces, uint64_t count) {
-    if (pieces->encoding != ENC_UTF8 && pieces->encoding != ENC_UTF8_GUESSED) {
+    if (!IsUTF8(pieces->encoding)) {
         Printf(
             "\nIn order to display code points you have to transcode this file to UTF-8 "
             "first!\n");

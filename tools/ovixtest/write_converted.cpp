@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "tools/ovixtest/read_failure.h"
+#include "tools/pipeline/decode/encoding_facts.h"
 #include "tools/pipeline/pump.h"
 #include "tools/pipeline/sink/utf8_chunks.h"
 
@@ -187,7 +188,7 @@ Method UTF16Method(EncodingId encoding) {
 // UTF-8 whose first character is no character: only stray trail bytes lie before the end
 // or the first zero, and nothing of it can be converted.
 bool OnlyDamagedUTF8(EncodingId encoding, const CopiedText& text) {
-    if (encoding != ENC_UTF8 && encoding != ENC_UTF8_GUESSED) return false;
+    if (!IsUTF8(encoding)) return false;
     return text.length != 0 && !text.count.zeroFirst && text.count.codePoints == 0;
 }
 

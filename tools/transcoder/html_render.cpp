@@ -375,8 +375,8 @@ HTMLRendering RenderHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n
     return renderer.Render();
 }
 
-uint32_t ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
-                       uint32_t storageSize, const HTMLOptions& options, bool* complete) {
+StageAnswer ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n,
+                          uint8_t* storage, uint32_t storageSize, const HTMLOptions& options) {
     uint32_t tabWidth = TabWidth(options.tab);
     if (options.verbose) Printf("Tab interpreted as amount of %ld spaces.\n", tabWidth);
     uint32_t average =
@@ -385,6 +385,8 @@ uint32_t ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, 
     const HTMLRendering rendering =
         RenderHTML(ovix, text, n, storage, storageSize, tabWidth, average, options);
     ReportInternalErrors(rendering, storageSize, options.errorPause);
-    *complete = rendering.complete;
-    return rendering.length;
+    const Status status = rendering.length == 0 ? Status::kConversionFailed
+                          : rendering.complete  ? Status::kEnded
+                                                : Status::kRefused;
+    return Answer(status, n, rendering.length);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "library/frame/ovix_interface.h"
+#include "tools/pipeline/pipeline.h"
 #include "tools/pipeline/source/text_buffer.h"
 
 struct HTMLOptions {
@@ -44,14 +45,14 @@ TextBuffer AllocateStorage(uint64_t storageSize);
 uint32_t AverageLineLength(struct OvixIFace* ovix, const uint8_t* text, uint32_t n,
                            uint32_t tabWidth, uint32_t minLineLength);
 
-// Renders the n-byte text into the storage area of storageSize bytes and gives the
-// rendered length, which is followed by a zero byte; the text stays as it was. When the
-// rendering would outgrow the area it stops, leaves the rest of the text unrendered
-// behind it (cut where it passes the limit, which is said) and clears *complete. The
-// internal errors that the rendering pass ends with are printed here, each followed by
-// the options' pause.
-uint32_t ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n, uint8_t* storage,
-                       uint32_t storageSize, const HTMLOptions& options, bool* complete);
+// Renders the n-byte text into the storage area of storageSize bytes; the text stays as
+// it was. `written` is the rendered length, which is followed by a zero byte. kEnded when
+// the whole text was rendered; kRefused when the rendering would have outgrown the area:
+// it stopped and left the rest of the text unrendered behind it (cut where it passes the
+// limit, which is said); kConversionFailed when nothing was rendered. The internal errors
+// that the rendering pass ends with are printed here, each followed by the options' pause.
+StageAnswer ConvertToHTML(struct OvixIFace* ovix, const uint8_t* text, uint32_t n,
+                          uint8_t* storage, uint32_t storageSize, const HTMLOptions& options);
 
 // How a rendering pass ended, with the internal errors it found at its end, which its
 // caller reports. Offsets are from the start of the storage area.

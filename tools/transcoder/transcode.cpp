@@ -176,34 +176,31 @@ int WritePlainText(Run* run, SourcePieces* pieces) {
     return FinalVerdict(run->args, *run->iso, text.damage, FinishDestination(run));
 }
 
-enum class Rendering { kWhole, kCutAtLimit, kFailed };
-
-// Renders the text as HTML into `storage`. A rendering that stopped at the storage limit
-// still gives the text to write; after a failure there is nothing to write.
-Rendering RenderAsHTML(const Run& run, const TextBuffer& text, TextBuffer* storage) {
+// Renders the text as HTML into `storage`, the run's next stage: kEnded, or kRefused for
+// a rendering that stopped at the storage limit, which still gives the text to write;
+// after kNoMemory or kConversionFailed there is nothing to write.
+StageAnswer RenderAsHTML(const Run& run, const TextBuffer& text, TextBuffer* storage) {
     const TranscoderArgs& args = run.args;
     uint64_t storageSize = StorageSize(text.size);
     if (args.On(kVerbose)) {
         Printf("Original file size: %lu bytes, new size for storage: %lu bytes.\n", text.size,
                storageSize);
     }
-    uint32_t size = 0;
-    bool complete = false;
+    StageAnswer rendered = Answer(Status::kNoMemory);
     *storage = AllocateStorage(storageSize);
     if (storage->block == nullptr) {
         Printf("Cannot allocate %lu bytes of RAM!\nTerminating.\n", storageSize);
     } else {
         HTMLOptions options{args.On(kKeepLayout),     args.On(kHTMLSpecial), args.Number(kTab),
                             args.Number(kLineLength), args.On(kVerbose),     kErrorPause};
-        size = ConvertToHTML(run.library.ovix, text.text, text.size, storage->text,
-                             static_cast<uint32_t>(storageSize), options, &complete);
+        rendered = ConvertToHTML(run.library.ovix, text.text, text.size, storage->text,
+                                 static_cast<uint32_t>(storageSize), options);
     }
-    storage->size = size;
-    if (size == 0) {
+    storage->size = static_cast<uint32_t>(rendered.written);
+    if (rendered.written == 0) {
         PutStr("An error occurred during converting source to HTML!\nTerminating.\n");
-        return Rendering::kFailed;
     }
-    return complete ? Rendering::kWhole : Rendering::kCutAtLimit;
+    return rendered;
 }
 
 // HTML needs the whole text: its storage grows with it, and where rendering stops at the
@@ -216,15 +213,14 @@ int WriteHTML(Run* run, SourcePieces* pieces) {
     int result = kTranscoderFailed;
     if (EndedWell(run, text.status) && TextConverted(run, text)) {
         TextBuffer storage;
-        const Rendering rendering = RenderAsHTML(*run, GatheredWhole(gathered), &storage);
+        const StageAnswer rendered = RenderAsHTML(*run, GatheredWhole(gathered), &storage);
         ReleaseGathered(&gathered);
-        if (rendering != Rendering::kFailed) {
-            const DecodedPiece whole{storage.text, storage.size, true};
-            WriteToDestination(run, whole);
-            bool written = false;
+        if (rendered.written != 0) {
+            WriteToDestination(run, DecodedPiece{storage.text, storage.size, true});
             if (EndedWell(run, WithLateBreak(Status::kEnded))) {
                 // A text cut at the storage limit is still written, but the run has failed.
-                written = FinishDestination(run) && rendering == Rendering::kWhole;
+                const bool written =
+                    FinishDestination(run) && rendered.status == Status::kEnded;
                 result = FinalVerdict(run->args, *run->iso, text.damage, written);
             }
         }

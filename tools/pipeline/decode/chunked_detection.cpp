@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "library/codec/utf8_bytes.h"
+#include "tools/pipeline/decode/encoding_facts.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ uint32_t DetectPiece(struct OvixIFace* ovix, DetectionProgress* progress, uint8_
         // Only the first four bytes tell a mark, and a text longer than them is judged by
         // its mark alone when it has one.
         const EncodingId mark = ovix->DetectEncoding(ovix, text, text + kFront);
-        if (mark >= ENC_UTF8 && mark <= ENC_UTF32BE) {
+        if (HasByteOrderMark(mark)) {
             progress->marked = true;
             progress->mark = mark;
         }

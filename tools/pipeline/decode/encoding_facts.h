@@ -14,6 +14,11 @@ inline bool IsUTF32(EncodingId encoding) {
     return encoding == ENC_UTF32LE || encoding == ENC_UTF32BE;
 }
 
+// UTF-8 by its mark or by the whole text's reading.
+inline bool IsUTF8(EncodingId encoding) {
+    return encoding == ENC_UTF8 || encoding == ENC_UTF8_GUESSED;
+}
+
 // The verdicts that a byte order mark gave: the text begins with it.
 inline bool HasByteOrderMark(EncodingId encoding) {
     return encoding >= ENC_UTF8 && encoding <= ENC_UTF32BE;
