@@ -95,8 +95,9 @@ void* const managerFunctions[] = {
 const struct InterfaceTemplate managerInterface = {
     "__library", 1, sizeof managerFunctions / sizeof managerFunctions[0], managerFunctions};
 
-const struct InterfaceTemplate* const interfaces[] = {&managerInterface, &ovixMainInterface,
-                                                      &ovixWellFormedInterface, nullptr};
+#define OVIX_OFFERED_INTERFACE(variable, tag, prefix, list) &variable,
+const struct InterfaceTemplate* const interfaces[] = {
+    &managerInterface, &ovixMainInterface, OVIX_LIBRARY_INTERFACES(OVIX_OFFERED_INTERFACE) nullptr};
 
 const struct LibraryCreation creation = {
     .baseSize = sizeof(struct OvixBase),
@@ -109,7 +110,9 @@ const struct LibraryCreation creation = {
 
 }  // namespace
 
-extern "C" const OvixVersionInfo* OvixVersion(void) { return &versionInfo; }
+extern "C" const OvixVersionInfo* OvixVersion(void) {
+    return &versionInfo;
+}
 
 struct Library* LibraryInit(struct Library* base, BPTR segList, struct ExecIFace* exec) {
     auto* ovix = reinterpret_cast<struct OvixBase*>(base);
