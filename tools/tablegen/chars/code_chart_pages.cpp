@@ -5,6 +5,7 @@
 #include <map>
 
 #include "library/codec/utf8_bytes.h"
+#include "tools/tablegen/chars/first_appearance.h"
 #include "tools/tablegen/support/data_lines.h"
 
 using ovix::utf8::kLastCodePoint;
@@ -33,10 +34,8 @@ CodeChartTables BuildCodeChartTables(const std::string& path, const std::vector<
              " stretches outside any block where Unicode " + std::string(pinned->version) +
              " leaves " + std::to_string(pinned->gaps));
     }
-    if (tables.charts.size() > codeChartMaxCharts) {
-        Fail(path + ": " + std::to_string(tables.charts.size()) +
-             " code charts, too many for a 16-bit chart number");
-    }
+    RequireNumberable(path, tables.charts.size(), codeChartMaxCharts, "code charts",
+                      "a 16-bit chart number");
     tables.longestName = std::strlen(codeChartGapText);
     for (const Chart& chart : tables.charts) {
         tables.longestName = std::max(tables.longestName, chart.name.size());
@@ -60,18 +59,12 @@ CodeChartTables BuildCodeChartTables(const std::string& path, const std::vector<
             while (tables.charts[chart].last < cp) ++chart;
             page[run] = static_cast<uint16_t>(chart);
         }
-        const auto [entry, added] = pageNumbers.emplace(page, tables.pages.size());
-        if (added) tables.pages.push_back(page);
-        tables.pageIndex.push_back(static_cast<uint8_t>(entry->second));
+        tables.pageIndex.push_back(
+            static_cast<uint8_t>(NumberByFirstAppearance(page, pageNumbers, tables.pages)));
     }
-    if (tables.pages.size() > codeChartMaxPages) {
-        Fail(path + ": " + std::to_string(tables.pages.size()) +
-             " distinct code chart pages, too many for a one-byte page number");
-    }
-    if (pinned != nullptr && tables.pages.size() != pinned->chartPages) {
-        Fail(path + ": " + std::to_string(tables.pages.size()) +
-             " distinct code chart pages where Unicode " + std::string(pinned->version) + " has " +
-             std::to_string(pinned->chartPages));
-    }
+    RequireNumberable(path, tables.pages.size(), codeChartMaxPages, "distinct code chart pages",
+                      "a one-byte page number");
+    RequirePinnedCount(path, "Blocks.txt", tables.pages.size(), "distinct code chart pages", pinned,
+                       &ReleaseCounts::chartPages);
     return tables;
 }

@@ -4,6 +4,7 @@
 
 #include "library/chars/case_word.h"
 #include "library/codec/utf8_bytes.h"
+#include "tools/tablegen/chars/first_appearance.h"
 #include "tools/tablegen/support/data_lines.h"
 
 using ovix::utf8::kLastCodePoint;
@@ -60,21 +61,13 @@ PropertyTables BuildPropertyTables(const std::string& path, const std::vector<Ch
     std::map<uint32_t, std::size_t> wordNumbers{{0, 0}};
     std::vector<std::size_t> numbers(chars.size());
     for (uint32_t cp = 0; cp <= kLastCodePoint; ++cp) {
-        const uint32_t word = PropertyWord(cp, chars[cp]);
-        const auto [entry, added] = wordNumbers.emplace(word, tables.words.size());
-        if (added) tables.words.push_back(word);
-        numbers[cp] = entry->second;
+        numbers[cp] =
+            NumberByFirstAppearance(PropertyWord(cp, chars[cp]), wordNumbers, tables.words);
     }
-    if (tables.words.size() > propMaxNumbers) {
-        Fail(path + ": " + std::to_string(tables.words.size()) +
-             " distinct property words, too many for a one-byte word number");
-    }
-    if (pinned != nullptr && tables.words.size() != pinned->words) {
-        Fail(path + ": " + std::to_string(tables.words.size()) +
-             " distinct property words where Unicode " + std::string(pinned->version) + " has " +
-             std::to_string(pinned->words) + "; is this the UnicodeData.txt of " +
-             std::string(pinned->version) + "?");
-    }
+    RequireNumberable(path, tables.words.size(), propMaxNumbers, "distinct property words",
+                      "a one-byte word number");
+    RequirePinnedCount(path, "UnicodeData.txt", tables.words.size(), "distinct property words",
+                       pinned, &ReleaseCounts::words);
 
     std::map<PropertyPage, std::size_t> pageNumbers;
     std::vector<std::size_t> pageIndex;
@@ -83,20 +76,12 @@ PropertyTables BuildPropertyTables(const std::string& path, const std::vector<Ch
         for (std::size_t i = 0; i < propPageSize; ++i) {
             page[i] = static_cast<uint8_t>(numbers[start + i]);
         }
-        const auto [entry, added] = pageNumbers.emplace(page, tables.pages.size());
-        if (added) tables.pages.push_back(page);
-        pageIndex.push_back(entry->second);
+        pageIndex.push_back(NumberByFirstAppearance(page, pageNumbers, tables.pages));
     }
-    if (tables.pages.size() > propMaxNumbers) {
-        Fail(path + ": " + std::to_string(tables.pages.size()) +
-             " distinct property pages, too many for a one-byte page number");
-    }
-    if (pinned != nullptr && tables.pages.size() != pinned->pages) {
-        Fail(path + ": " + std::to_string(tables.pages.size()) +
-             " distinct property pages where Unicode " + std::string(pinned->version) + " has " +
-             std::to_string(pinned->pages) + "; is this the UnicodeData.txt of " +
-             std::string(pinned->version) + "?");
-    }
+    RequireNumberable(path, tables.pages.size(), propMaxNumbers, "distinct property pages",
+                      "a one-byte page number");
+    RequirePinnedCount(path, "UnicodeData.txt", tables.pages.size(), "distinct property pages",
+                       pinned, &ReleaseCounts::pages);
     for (std::size_t number : pageIndex) tables.pageIndex.push_back(static_cast<uint8_t>(number));
     return tables;
 }

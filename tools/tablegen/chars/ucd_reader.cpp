@@ -8,8 +8,6 @@ using ovix::utf8::kLastCodePoint;
 
 namespace {
 
-constexpr ReleaseCounts unicode10 = {"10.0.0", 280, 47, 198, 136, 171};
-
 int CategoryNumber(std::string_view name) {
     for (std::size_t n = 0; n < categoryNames.size(); ++n) {
         if (categoryNames[n] == name) return static_cast<int>(n);
@@ -18,10 +16,6 @@ int CategoryNumber(std::string_view name) {
 }
 
 }  // namespace
-
-const ReleaseCounts* PinnedCounts(std::string_view version) {
-    return version == unicode10.version ? &unicode10 : nullptr;
-}
 
 std::vector<CharData> ReadUnicodeData(const std::string& path) {
     std::vector<CharData> chars(kLastCodePoint + 1);
@@ -124,11 +118,7 @@ std::vector<Chart> ReadBlocks(const std::string& path, const ReleaseCounts* pinn
         }
         blocks.push_back(block);
     }
-    if (pinned != nullptr && blocks.size() != pinned->blocks) {
-        Fail(path + ": " + std::to_string(blocks.size()) + " blocks where Unicode " +
-             std::string(pinned->version) + " has " + std::to_string(pinned->blocks) +
-             "; is this the Blocks.txt of " + std::string(pinned->version) + "?");
-    }
+    RequirePinnedCount(path, "Blocks.txt", blocks.size(), "blocks", pinned, &ReleaseCounts::blocks);
     return blocks;
 }
 

@@ -7,22 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// What Unicode 10.0.0 gives, the release kept in the tree: any other count means the
-// files are not what they claim to be.
-struct ReleaseCounts {
-    std::string_view version;
-    std::size_t blocks;
-    std::size_t gaps;
-    std::size_t words;
-    std::size_t pages;
-    std::size_t chartPages;
-};
-
-// The counts the data must give, or null when its release is not pinned.
-const ReleaseCounts* PinnedCounts(std::string_view version);
+#include "tools/tablegen/chars/release_counts.h"
 
 // What UnicodeData.txt says of one code point; a code point it does not list is Cn and
 // maps to itself.
