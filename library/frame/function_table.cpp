@@ -61,14 +61,17 @@ const size_t ovixVectorCount = sizeof ovixVectors / sizeof ovixVectors[0];
 
 // An interface made from a list: its entries, then its functions in the order every
 // interface takes, Obtain, Release, Expunge and Clone (none of the last two) first.
-#define OVIX_DEFINE_TEMPLATE(variable, tag, prefix, list)                                  \
-    namespace {                                                                            \
-    list(OVIX_LISTED_ENTRY, tag) void* const variable                                      \
-        ##Functions[] = {reinterpret_cast<void*>(ObtainOf<struct tag>),                    \
-                         reinterpret_cast<void*>(ReleaseOf<struct tag>), nullptr, nullptr, \
-                         list(OVIX_LISTED_ENTRY_POINTER, tag)};                            \
-    }                                                                                      \
-    const struct InterfaceTemplate variable = {                                            \
-        prefix##_NAME, prefix##_VERSION,                                                   \
+// clang-format off
+#define OVIX_DEFINE_TEMPLATE(variable, tag, prefix, list)                                 \
+    namespace {                                                                           \
+    list(OVIX_LISTED_ENTRY, tag)                                                          \
+    void* const variable##Functions[] = {                                                 \
+        reinterpret_cast<void*>(ObtainOf<struct tag>),                                    \
+        reinterpret_cast<void*>(ReleaseOf<struct tag>),                                   \
+        nullptr, nullptr, list(OVIX_LISTED_ENTRY_POINTER, tag)};                          \
+    }                                                                                     \
+    const struct InterfaceTemplate variable = {                                           \
+        prefix##_NAME, prefix##_VERSION,                                                  \
         sizeof variable##Functions / sizeof variable##Functions[0], variable##Functions};
+// clang-format on
 OVIX_LIBRARY_INTERFACES(OVIX_DEFINE_TEMPLATE)

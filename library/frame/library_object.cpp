@@ -110,9 +110,7 @@ const struct LibraryCreation creation = {
 
 }  // namespace
 
-extern "C" const OvixVersionInfo* OvixVersion(void) {
-    return &versionInfo;
-}
+extern "C" const OvixVersionInfo* OvixVersion(void) { return &versionInfo; }
 
 struct Library* LibraryInit(struct Library* base, BPTR segList, struct ExecIFace* exec) {
     auto* ovix = reinterpret_cast<struct OvixBase*>(base);
