@@ -7,10 +7,10 @@
 
 #include "library/frame/library_interfaces.h"
 
-#define OVIX_EXPORTED_FORWARDER(interface, result, name, parameters, arguments) \
-    extern "C" OVIX_API result Exported##name parameters __asm__(#name);        \
-    result Exported##name parameters {                                          \
-        return name arguments;                                                  \
+#define OVIX_EXPORTED_FORWARDER(tag, result, name, parameters, arguments) \
+    extern "C" OVIX_API result Exported##name parameters __asm__(#name);  \
+    result Exported##name parameters {                                    \
+        return name arguments;                                            \
     }
 // The operations' exported names are also the pointer vectors' entries.
 #define OVIX_EXPORTED_NAME(slot, result, name, parameters, arguments)       \

@@ -229,10 +229,10 @@ struct OvixBufferRecord {
  * (exported_names.cpp). A program's function of the same name then takes the program's
  * calls, never the library's: neither its calls between its own functions nor those of
  * an interface's entries. */
-#define OVIX_DECLARE_FUNCTION(interface, result, name, parameters, arguments) \
+#define OVIX_DECLARE_FUNCTION(tag, result, name, parameters, arguments) \
     __attribute__((visibility("hidden"))) result name parameters __asm__("ovix_own_" #name);
 #else
-#define OVIX_DECLARE_FUNCTION(interface, result, name, parameters, arguments) \
+#define OVIX_DECLARE_FUNCTION(tag, result, name, parameters, arguments) \
     OVIX_API result name parameters;
 #endif
 #define OVIX_DECLARE_OPERATION(slot, result, name, parameters, arguments) \
