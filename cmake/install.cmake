@@ -54,7 +54,8 @@ if(OVIX_BUILD_PROGRAMS)
     endforeach()
 endif()
 
-# The terms: ours, and those of the Unicode data the character tables are made from,
+# The terms: ours, those of the Unicode data the character tables are made from, and
+# those of the Encoding Standard's index files the Transcoder's tables are made from,
 # beside a copy in Debian's form, which is where a Debian package keeps them
 # (CMAKE_INSTALL_DOCDIR is share/doc/ovix, the package's name).
 include(${CMAKE_CURRENT_LIST_DIR}/copyright.cmake)
@@ -62,6 +63,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/package/copyri
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT programs)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/tablegen/ucd/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME LICENSE.unicode-data COMPONENT programs)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/tablegen/encoding-standard/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME LICENSE.encoding-standard COMPONENT programs)
 
 if(NOT OVIX_PACKAGE)
     return()

@@ -52,13 +52,17 @@ library=$(find "$prefix" -name 'libovix.so.*.*' -type f)
 dynamic=$(readelf -d "$library")
 grep -q 'SONAME.*\[libovix\.so\.10\]' <<<"$dynamic" || fail "$library: no soname libovix.so.10"
 run_chartstat "$prefix/bin/ChartStat"
-# The terms travel with the install: ours, the Unicode data's, and both in Debian's form.
+# The terms travel with the install: ours, the Unicode data's, the Encoding Standard's,
+# and all in Debian's form.
 check_terms() {
     local doc=$1
     grep -q '^Copyright (c) 2026 The ovix developers$' "$doc/LICENSE" ||
         fail "$doc/LICENSE: not the MIT licence of the ovix developers"
     grep -q 'UNICODE, INC. LICENSE AGREEMENT - DATA FILES AND SOFTWARE' \
         "$doc/LICENSE.unicode-data" || fail "$doc/LICENSE.unicode-data: no Unicode terms"
+    grep -q 'Creative Commons Attribution 4.0 International Public License' \
+        "$doc/LICENSE.encoding-standard" ||
+        fail "$doc/LICENSE.encoding-standard: no terms of the Encoding Standard"
     check_copyright "$doc/copyright"
 }
 check_copyright() {
@@ -71,6 +75,9 @@ check_copyright() {
         fail "$copyright: no paragraph for the Unicode data"
     grep -q '^ UNICODE, INC. LICENSE AGREEMENT - DATA FILES AND SOFTWARE$' "$copyright" ||
         fail "$copyright: no Unicode terms"
+    grep -q '^Files: tools/tablegen/encoding-standard/\*$' "$copyright" ||
+        fail "$copyright: no paragraph for the Encoding Standard's index files"
+    grep -q '^License: CC-BY-4.0$' "$copyright" || fail "$copyright: no CC-BY-4.0 terms"
 }
 step "the licences are installed"
 check_terms "$prefix/share/doc/ovix"

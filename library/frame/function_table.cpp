@@ -1,19 +1,23 @@
 // The main interface's entries and the pointer vectors, both in slot order, and the
-// wellformed interface's entries.
+// entries and templates of the interfaces made from the other lists.
 #include "library/frame/function_table.h"
 
 #include "library/frame/exported_names.h"
+#include "library/frame/library_interfaces.h"
 #include "library/frame/lifecycle.h"
 #include "library/frame/ovix_interface.h"
-#include "library/frame/ovix_wellformed_interface.h"
 
 namespace {
 
-#define OVIX_ENTRY_PARAMETERS(...) ([[maybe_unused]] struct OvixIFace * self, __VA_ARGS__)
-#define OVIX_ENTRY(slot, result, name, parameters, arguments) \
-    result Entry_##name OVIX_ENTRY_PARAMETERS parameters {    \
-        return name arguments;                                \
+// An entry passes the call on to the function of its name, the interface aside.
+#define OVIX_ENTRY_PARAMETERS(tag, parameters) \
+    ([[maybe_unused]] struct tag * self, OVIX_UNPARENTHESIZED parameters)
+#define OVIX_LISTED_ENTRY(tag, result, name, parameters, arguments) \
+    result Entry_##name OVIX_ENTRY_PARAMETERS(tag, parameters) {    \
+        return name arguments;                                      \
     }
+#define OVIX_ENTRY(slot, result, name, parameters, arguments) \
+    OVIX_LISTED_ENTRY(OvixIFace, result, name, parameters, arguments)
 OVIX_OPERATIONS(OVIX_ENTRY)
 
 // Each interface's counting entries take that interface as `self`: a caller calls them
@@ -29,8 +33,10 @@ uint32_t ReleaseOf(Self* self) {
 
 }  // namespace
 
-#define OVIX_ENTRY_POINTER(slot, result, name, parameters, arguments) \
+#define OVIX_LISTED_ENTRY_POINTER(tag, result, name, parameters, arguments) \
     reinterpret_cast<void*>(Entry_##name),
+#define OVIX_ENTRY_POINTER(slot, result, name, parameters, arguments) \
+    OVIX_LISTED_ENTRY_POINTER(OvixIFace, result, name, parameters, arguments)
 // The vectors hold the exported functions, the addresses a program finds by name.
 #define OVIX_OPERATION_POINTER(slot, result, name, parameters, arguments) \
     reinterpret_cast<void*>(OvixExported##name),
@@ -53,45 +59,19 @@ void* const ovixVectors[] = {
 
 const size_t ovixVectorCount = sizeof ovixVectors / sizeof ovixVectors[0];
 
-namespace {
-
-// The wellformed interface: its functions have no slot, so its entries are written out.
-void Entry_UTF8ScanBegin(struct OvixWellFormedIFace*, struct UTF8Scan* scan) {
-    UTF8ScanBegin(scan);
-}
-void Entry_UTF8ScanCheck(struct OvixWellFormedIFace*, struct UTF8Scan* scan, const char* bytes,
-                         size_t length) {
-    UTF8ScanCheck(scan, bytes, length);
-}
-size_t Entry_UTF8ScanRepair(struct OvixWellFormedIFace*, struct UTF8Scan* scan, const char* bytes,
-                            size_t length, char* dest) {
-    return UTF8ScanRepair(scan, bytes, length, dest);
-}
-size_t Entry_UTF8ScanEnd(struct OvixWellFormedIFace*, struct UTF8Scan* scan, char* dest) {
-    return UTF8ScanEnd(scan, dest);
-}
-uint64_t Entry_UTF8CountIllFormed(struct OvixWellFormedIFace*, const char* text, size_t length,
-                                  uint64_t* first) {
-    return UTF8CountIllFormed(text, length, first);
-}
-size_t Entry_UTF8Repair(struct OvixWellFormedIFace*, const char* text, size_t length, char* dest,
-                        struct UTF8Scan* scan) {
-    return UTF8Repair(text, length, dest, scan);
-}
-
-void* const wellFormedFunctions[] = {reinterpret_cast<void*>(ObtainOf<struct OvixWellFormedIFace>),
-                                     reinterpret_cast<void*>(ReleaseOf<struct OvixWellFormedIFace>),
-                                     nullptr,
-                                     nullptr,
-                                     reinterpret_cast<void*>(Entry_UTF8ScanBegin),
-                                     reinterpret_cast<void*>(Entry_UTF8ScanCheck),
-                                     reinterpret_cast<void*>(Entry_UTF8ScanRepair),
-                                     reinterpret_cast<void*>(Entry_UTF8ScanEnd),
-                                     reinterpret_cast<void*>(Entry_UTF8CountIllFormed),
-                                     reinterpret_cast<void*>(Entry_UTF8Repair)};
-
-}  // namespace
-
-const struct InterfaceTemplate ovixWellFormedInterface = {
-    OVIX_WELLFORMED_INTERFACE_NAME, OVIX_WELLFORMED_INTERFACE_VERSION,
-    sizeof wellFormedFunctions / sizeof wellFormedFunctions[0], wellFormedFunctions};
+// An interface made from a list: its entries, then its functions in the order every
+// interface takes, Obtain, Release, Expunge and Clone (none of the last two) first.
+// clang-format off
+#define OVIX_DEFINE_TEMPLATE(variable, tag, prefix, list)                                 \
+    namespace {                                                                           \
+    list(OVIX_LISTED_ENTRY, tag)                                                          \
+    void* const variable##Functions[] = {                                                 \
+        reinterpret_cast<void*>(ObtainOf<struct tag>),                                    \
+        reinterpret_cast<void*>(ReleaseOf<struct tag>),                                   \
+        nullptr, nullptr, list(OVIX_LISTED_ENTRY_POINTER, tag)};                          \
+    }                                                                                     \
+    const struct InterfaceTemplate variable = {                                           \
+        prefix##_NAME, prefix##_VERSION,                                                  \
+        sizeof variable##Functions / sizeof variable##Functions[0], variable##Functions};
+// clang-format on
+OVIX_LIBRARY_INTERFACES(OVIX_DEFINE_TEMPLATE)

@@ -95,8 +95,9 @@ void* const managerFunctions[] = {
 const struct InterfaceTemplate managerInterface = {
     "__library", 1, sizeof managerFunctions / sizeof managerFunctions[0], managerFunctions};
 
-const struct InterfaceTemplate* const interfaces[] = {&managerInterface, &ovixMainInterface,
-                                                      &ovixWellFormedInterface, nullptr};
+#define OVIX_OFFERED_INTERFACE(variable, tag, prefix, list) &variable,
+const struct InterfaceTemplate* const interfaces[] = {
+    &managerInterface, &ovixMainInterface, OVIX_LIBRARY_INTERFACES(OVIX_OFFERED_INTERFACE) nullptr};
 
 const struct LibraryCreation creation = {
     .baseSize = sizeof(struct OvixBase),

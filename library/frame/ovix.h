@@ -224,25 +224,24 @@ struct OvixBufferRecord {
 #include "ovix_operations.h"
 
 #if defined(OVIX_BUILDING_LIBRARY)
-/* Inside the library each operation is defined and called under a hidden symbol of its
- * own, ovix_own_NAME; the exported NAME only forwards to it (exported_names.cpp). A
- * program's function of the same name then takes the program's calls, never the
- * library's calls between its own operations. */
-#define OVIX_DECLARE_OPERATION(slot, result, name, parameters, arguments) \
+/* Inside the library each function of an interface is defined and called under a hidden
+ * symbol of its own, ovix_own_NAME; the exported NAME only forwards to it
+ * (exported_names.cpp). A program's function of the same name then takes the program's
+ * calls, never the library's: neither its calls between its own functions nor those of
+ * an interface's entries. */
+#define OVIX_DECLARE_FUNCTION(tag, result, name, parameters, arguments) \
     __attribute__((visibility("hidden"))) result name parameters __asm__("ovix_own_" #name);
 #else
-#define OVIX_DECLARE_OPERATION(slot, result, name, parameters, arguments) \
+#define OVIX_DECLARE_FUNCTION(tag, result, name, parameters, arguments) \
     OVIX_API result name parameters;
 #endif
+#define OVIX_DECLARE_OPERATION(slot, result, name, parameters, arguments) \
+    OVIX_DECLARE_FUNCTION(OvixIFace, result, name, parameters, arguments)
 OVIX_OPERATIONS(OVIX_DECLARE_OPERATION)
 #undef OVIX_DECLARE_OPERATION
 
-/* The strict check and repair of UTF-8. The decoders above accept overlong forms and
- * encoded surrogates; these functions hold text to the standard's rule instead: shortest
- * forms only, no surrogates D800-DFFF, nothing above U+10FFFF, no byte C0, C1 or F5-FF.
- * Damage is counted, and replaced, by maximal ill-formed subparts: the longest run of
- * bytes from a start that could still begin a well-formed character, or else one byte.
- * They are exported by name only and are not among the operations of the interface. */
+/* The strict check and repair of UTF-8 (ovix_wellformed_operations.h), exported by name
+ * and not among the operations of the main interface. */
 
 /* The state of a check or repair of UTF-8 fed in pieces: what was found so far, and
  * the bytes of a character that the last piece cut. Caller-owned; start it with
@@ -255,23 +254,9 @@ struct UTF8Scan {
     uint32_t pendingCount;   /* (internal) */
 };
 
-OVIX_API void UTF8ScanBegin(struct UTF8Scan* scan);
-/* Checks the next piece. */
-OVIX_API void UTF8ScanCheck(struct UTF8Scan* scan, const char* bytes, size_t length);
-/* Copies the next piece to dest with every maximal ill-formed subpart replaced by U+FFFD
- * (EF BF BD); answers the bytes written. dest needs 3 * (length + 3) bytes. */
-OVIX_API size_t UTF8ScanRepair(struct UTF8Scan* scan, const char* bytes, size_t length,
-                               char* dest);
-/* Ends the text: a character the last piece cut is ill-formed. For a repair, writes its
- * U+FFFD to dest (room for 3 bytes) and answers the bytes written; dest may be null for
- * a check. */
-OVIX_API size_t UTF8ScanEnd(struct UTF8Scan* scan, char* dest);
-/* The whole text at once: the number of maximal ill-formed subparts, and in *first (may
- * be null) the offset of the first, UINT64_MAX when there is none. */
-OVIX_API uint64_t UTF8CountIllFormed(const char* text, size_t length, uint64_t* first);
-/* The whole text at once, repaired into dest (3 * length bytes suffice); answers the
- * bytes written, the count and first offset as above through *scan (may be null). */
-OVIX_API size_t UTF8Repair(const char* text, size_t length, char* dest, struct UTF8Scan* scan);
+#include "ovix_wellformed_operations.h"
+OVIX_WELLFORMED_OPERATIONS(OVIX_DECLARE_FUNCTION, OvixWellFormedIFace)
+#undef OVIX_DECLARE_FUNCTION
 
 /* Which library a program runs with, which may be newer than the header it was built
  * with: compare version and revision with OVIX_VERSION and OVIX_REVISION. Exported by

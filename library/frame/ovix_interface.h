@@ -5,7 +5,7 @@
 #define OVIX_INTERFACE_H
 
 #include "library/frame/ovix.h"
-#include "platform/exec/exec.h"
+#include "library/frame/ovix_interface_layout.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -14,20 +14,12 @@ extern "C" {
 #define OVIX_MAIN_INTERFACE_NAME "main"
 #define OVIX_MAIN_INTERFACE_VERSION 1
 
-struct OvixIFace;
-
-#define OVIX_WITH_SELF(...) (struct OvixIFace * self, __VA_ARGS__)
-
 struct OvixIFace {
-    struct InterfaceData Data;
-    uint32_t (*Obtain)(struct OvixIFace* self);
-    uint32_t (*Release)(struct OvixIFace* self);
-    void (*Expunge)(struct OvixIFace* self);
-    struct Interface* (*Clone)(struct OvixIFace* self);
-#define OVIX_INTERFACE_ENTRY(slot, result, name, parameters, arguments) \
-    result(*name) OVIX_WITH_SELF parameters;
-    OVIX_OPERATIONS(OVIX_INTERFACE_ENTRY)
-#undef OVIX_INTERFACE_ENTRY
+    OVIX_INTERFACE_BEGINNING(OvixIFace)
+#define OVIX_MAIN_INTERFACE_ENTRY(slot, result, name, parameters, arguments) \
+    OVIX_INTERFACE_ENTRY(OvixIFace, result, name, parameters, arguments)
+    OVIX_OPERATIONS(OVIX_MAIN_INTERFACE_ENTRY)
+#undef OVIX_MAIN_INTERFACE_ENTRY
 };
 
 #ifdef __cplusplus

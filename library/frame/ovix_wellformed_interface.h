@@ -9,7 +9,7 @@
 #include <stdint.h>
 
 #include "library/frame/ovix.h"
-#include "platform/exec/exec.h"
+#include "library/frame/ovix_interface_layout.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -18,23 +18,7 @@ extern "C" {
 #define OVIX_WELLFORMED_INTERFACE_NAME "wellformed"
 #define OVIX_WELLFORMED_INTERFACE_VERSION 1
 
-struct OvixWellFormedIFace {
-    struct InterfaceData Data;
-    uint32_t (*Obtain)(struct OvixWellFormedIFace* self);
-    uint32_t (*Release)(struct OvixWellFormedIFace* self);
-    void (*Expunge)(struct OvixWellFormedIFace* self);
-    struct Interface* (*Clone)(struct OvixWellFormedIFace* self);
-    void (*UTF8ScanBegin)(struct OvixWellFormedIFace* self, struct UTF8Scan* scan);
-    void (*UTF8ScanCheck)(struct OvixWellFormedIFace* self, struct UTF8Scan* scan,
-                          const char* bytes, size_t length);
-    size_t (*UTF8ScanRepair)(struct OvixWellFormedIFace* self, struct UTF8Scan* scan,
-                             const char* bytes, size_t length, char* dest);
-    size_t (*UTF8ScanEnd)(struct OvixWellFormedIFace* self, struct UTF8Scan* scan, char* dest);
-    uint64_t (*UTF8CountIllFormed)(struct OvixWellFormedIFace* self, const char* text,
-                                   size_t length, uint64_t* first);
-    size_t (*UTF8Repair)(struct OvixWellFormedIFace* self, const char* text, size_t length,
-                         char* dest, struct UTF8Scan* scan);
-};
+OVIX_INTERFACE_STRUCT(OvixWellFormedIFace, OVIX_WELLFORMED_OPERATIONS)
 
 #ifdef __cplusplus
 }

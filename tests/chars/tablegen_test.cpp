@@ -72,7 +72,8 @@ protected:
         for (const char* name :
              {"UnicodeData.txt", "Blocks.txt", "property_tables.cpp", "property_tables.cpp.tmp",
               "code_chart_tables.cpp/inside", "code_chart_tables.cpp", "code_chart_tables.cpp.tmp",
-              "table_sizes.h", "table_sizes.h.tmp"}) {
+              "table_sizes.h", "table_sizes.h.tmp", "ascii_word_starts.h",
+              "ascii_word_starts.h.tmp"}) {
             std::remove((dir_ + "/" + name).c_str());
         }
         rmdir(dir_.c_str());

@@ -25,8 +25,9 @@ endif()
 
 # A program with functions of its own under names the library exports: the library's
 # answers must not change with them.
+# It opens the library as well, for the entries of its interfaces.
 add_executable(own_operations_consumer ${CMAKE_CURRENT_SOURCE_DIR}/frame/own_operations_consumer.cpp)
-target_link_libraries(own_operations_consumer PRIVATE ovix)
+target_link_libraries(own_operations_consumer PRIVATE ovix ovix_platform)
 ovix_warnings(own_operations_consumer)
 add_test(NAME LibraryKeepsItsOwnOperations COMMAND own_operations_consumer)
 

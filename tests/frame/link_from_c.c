@@ -1,8 +1,11 @@
-/* An ordinary C program that links ovix.library and calls operations by name. */
+/* An ordinary C program that links ovix.library and calls operations by name, and that
+ * declares the wellformed interface as a C program that opens the library does. */
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "library/frame/ovix.h"
+#include "library/frame/ovix_wellformed_interface.h"
 
 static int failures = 0;
 
@@ -27,6 +30,17 @@ static int StrictScanFromC(void) {
     written += UTF8ScanEnd(&scan, repaired + written);
     return written == 4 && memcmp(repaired, "A\xE2\x82\xAC", 4) == 0 && scan.illFormed == 0 &&
            scan.firstIllFormed == UINT64_MAX;
+}
+
+/* The interface's layout, made from the list of its functions, as C lays it out: the six
+ * entries follow Clone in the order of the list. */
+static int WellFormedLayoutInC(void) {
+    const size_t clone = offsetof(struct OvixWellFormedIFace, Clone);
+    const size_t entry = sizeof(void (*)(void));
+    return offsetof(struct OvixWellFormedIFace, UTF8ScanBegin) == clone + entry &&
+           offsetof(struct OvixWellFormedIFace, UTF8ScanEnd) == clone + 4 * entry &&
+           offsetof(struct OvixWellFormedIFace, UTF8Repair) == clone + 6 * entry &&
+           sizeof(struct OvixWellFormedIFace) == clone + 7 * entry;
 }
 
 int main(void) {
@@ -55,5 +69,6 @@ int main(void) {
                                                     "E") == 0,
           "UTF8ToUpper");
     Check(StrictScanFromC(), "UTF8Scan");
+    Check(WellFormedLayoutInC(), "the wellformed interface's layout");
     return failures == 0 ? 0 : 1;
 }

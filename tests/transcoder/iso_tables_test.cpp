@@ -1,4 +1,5 @@
-// The ISO-8859 tables against Python's codecs, and the map hooks as the library calls them.
+// The ISO-8859 tables against Python's codecs and against the tables as they were typed by
+// hand, and the map hooks as the library calls them.
 #include "tools/transcoder/iso_tables.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/reference/utf8_encode.h"
+#include "tests/transcoder/hand_typed_iso_tables.h"
 #include "tools/pipeline/program/open_ovix.h"
 #include "tools/transcoder/iso_hooks.h"
 
@@ -102,6 +104,20 @@ TEST(IsoTables, UndefinedBytesAreThoseThePythonCodecsRefuse) {
         if (row.codePoint < 0) refused[row.part].insert(row.byte);
     }
     EXPECT_EQ(refused, UndefinedBytes());
+}
+
+// The tables the build writes from the Encoding Standard's index files, and Latin-1's, hold
+// exactly what was typed by hand before: every entry of every part.
+TEST(IsoTables, HoldEveryEntryTypedByHand) {
+    for (const hand_typed::Part& part : hand_typed::kParts) {
+        const IsoTableEntry* table = SelectIsoTable(part.number);
+        ASSERT_NE(table, nullptr) << part.number;
+        for (uint32_t i = 0; i < kIsoTableLength; ++i) {
+            SCOPED_TRACE(testing::Message() << "ISO-8859-" << part.number << " entry " << i);
+            EXPECT_EQ(table[i].byteValue, part.table[i].byteValue);
+            EXPECT_EQ(table[i].unicodeValue, part.table[i].unicodeValue);
+        }
+    }
 }
 
 TEST(IsoTables, IdentifyingRows) {

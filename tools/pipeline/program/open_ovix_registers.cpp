@@ -26,10 +26,9 @@ Result CallSlot(struct OvixIFace* self, [[maybe_unused]] Arguments... arguments)
     if constexpr (!std::is_void_v<Result>) return FromRegister<Result>(file.Dn[0]);
 }
 
-#define OVIX_SELF_AND(...) (struct OvixIFace * self, __VA_ARGS__)
 #define OVIX_SELF_FIRST(...) (self, __VA_ARGS__)
 #define OVIX_REGISTER_ENTRY(slot, result, name, parameters, arguments) \
-    result RegisterCall_##name OVIX_SELF_AND parameters {              \
+    result RegisterCall_##name OVIX_SELF_AND(OvixIFace, parameters) {  \
         return CallSlot<slot, result> OVIX_SELF_FIRST arguments;       \
     }
 OVIX_OPERATIONS(OVIX_REGISTER_ENTRY)
