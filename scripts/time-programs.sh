@@ -6,6 +6,9 @@
 # With OVIX_TIME_LARGE=1 it also times the Transcoder (UTF-16 and ISO-8859-15 to UTF-8)
 # and ChartStat on files of about 5 GB against iconv and wc -m, once each (about 20 GB
 # of disk in build/bench/files while it runs).
+# With OVIX_BASE_BIN naming the bin folder of another build (an earlier commit's, say),
+# the first command of every comparison runs a second time with that build's program,
+# "(base)": a before and after measured in one run.
 #   time-programs.sh     RUNS (default 5) sets the runs per command
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,6 +70,11 @@ warmups=1
 compare() {
     local name=$1
     shift
+    if [ -n "${OVIX_BASE_BIN:-}" ]; then
+        local ours=$1 command=$2
+        shift 2
+        set -- "$ours" "$command" "$ours (base)" "${command//$bin/$OVIX_BASE_BIN}" "$@"
+    fi
     local args=() memory=$results/$name.memory
     : >"$memory"
     while [ $# -gt 0 ]; do
