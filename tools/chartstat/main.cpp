@@ -52,12 +52,7 @@ int main(int argc, char** argv) {
     }
 
     OvixHandle handle;
-    if (!OpenOvix(4, &handle)) return ERROR_INVALID_RESIDENT_LIBRARY;
-    if (handle.wellFormed == nullptr) {
-        Printf("Unable to open interface \"IOvixWellFormed\"!\n");
-        CloseOvix(&handle);
-        return ERROR_INVALID_RESIDENT_LIBRARY;
-    }
+    if (!OpenOvixWithWellFormed(4, &handle)) return ERROR_INVALID_RESIDENT_LIBRARY;
     // One path and nothing else is the report of that file alone, as it always was.
     int32_t result = argc > 2 ? RunCorpus(handle) : AnalyseSource(handle, argv[1]);
     CloseOvix(&handle);

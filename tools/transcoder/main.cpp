@@ -37,12 +37,7 @@ int main(int argc, char** argv) {
     signal(SIGXFSZ, SIG_IGN);
     if (AnswerProgramWord(argc, argv, kTranscoderVersion, PrintUsageAndHelp)) return kSucceeded;
     OvixHandle library;
-    if (!OpenOvix(4, &library)) return ERROR_INVALID_RESIDENT_LIBRARY;
-    if (library.wellFormed == nullptr) {
-        Printf("Unable to open interface \"IOvixWellFormed\"!\n");
-        CloseOvix(&library);
-        return ERROR_INVALID_RESIDENT_LIBRARY;
-    }
+    if (!OpenOvixWithWellFormed(4, &library)) return ERROR_INVALID_RESIDENT_LIBRARY;
 
     if (argc < 2) {
         PrintUsageAndHelp(argv[0]);

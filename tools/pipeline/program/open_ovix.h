@@ -20,6 +20,11 @@ struct OvixHandle {
 // "Unable to open interface "IOvix"!"), leaves nothing open and answers false.
 bool OpenOvix(uint32_t version, OvixHandle* handle);
 
+// As OpenOvix, for a program that decodes its sources and so cannot go without the
+// wellformed interface: where the library lacks it, prints "Unable to open interface
+// "IOvixWellFormed"!", leaves nothing open and answers false.
+bool OpenOvixWithWellFormed(uint32_t version, OvixHandle* handle);
+
 // Gives up the interfaces, then closes the library.
 void CloseOvix(OvixHandle* handle);
 
