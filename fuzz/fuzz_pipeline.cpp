@@ -15,7 +15,7 @@
 #include "tests/chartstat/tally_by_character.h"
 #include "tests/reference/utf8_strict.h"
 #include "tools/pipeline/decode/decoder_walk.h"
-#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/encoding_facts.h"
 #include "tools/transcoder/iso_hooks.h"
 #include "tools/transcoder/iso_tables.h"
 

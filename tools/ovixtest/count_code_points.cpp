@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/dos/dos_print.hpp"
-#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/encoding_facts.h"
 #include "tools/pipeline/pump.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "tools/ovixtest/write_converted.h"
 #include "tools/pipeline/decode/encoding_names.h"
 #include "tools/pipeline/decode/judge_source.h"
-#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/encoding_facts.h"
 #include "tools/pipeline/pump.h"
 #include "tools/pipeline/source/chunk_sizes.h"
 #include "tools/pipeline/source/source_pieces.h"

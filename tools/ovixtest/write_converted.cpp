@@ -5,7 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "tools/ovixtest/read_failure.h"
-#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/encoding_facts.h"
 #include "tools/pipeline/pump.h"
 #include "tools/pipeline/sink/utf8_chunks.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/dos/dos_print.hpp"
 #include "tools/pipeline/decode/damage_message.h"
-#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/encoding_facts.h"
 #include "tools/pipeline/decode/encoding_names.h"
 #include "tools/transcoder/iso_tables.h"
 

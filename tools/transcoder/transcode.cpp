@@ -5,7 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_print.hpp"
 #include "tools/pipeline/decode/decode_stage.h"
-#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/encoding_facts.h"
 #include "tools/pipeline/decode/judge_source.h"
 #include "tools/pipeline/pump.h"
 #include "tools/pipeline/source/chunk_sizes.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "library/codec/utf8_bytes.h"
-#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/encoding_facts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/encoding_facts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "library/codec/utf8_bytes.h"
 #include "tools/pipeline/decode/converted_damage.h"
 #include "tools/pipeline/decode/decoder_walk.h"
-#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/encoding_facts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tools/pipeline/source/source_pieces.h"
 
 #include "platform/dos/dos.h"
-#include "tools/pipeline/decode/encoding_facts.h"
+#include "tools/pipeline/encoding_facts.h"
 
 int32_t OpenSource(const char* path, const ChunkSizes& sizes, uint32_t carry,
                    const char* destination, Source* source) {

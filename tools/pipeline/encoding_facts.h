@@ -1,6 +1,6 @@
 // What an EncodingId says about the bytes of a text, asked in one place.
-#ifndef PIPELINE_DECODE_ENCODING_FACTS_H
-#define PIPELINE_DECODE_ENCODING_FACTS_H
+#ifndef PIPELINE_ENCODING_FACTS_H
+#define PIPELINE_ENCODING_FACTS_H
 
 #include <cstdint>
 
