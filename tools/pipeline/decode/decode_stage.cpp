@@ -56,7 +56,7 @@ uint8_t* OutputRoom(DecodeStage* stage, uint64_t bytes) {
     const uint64_t needed = bytes + kTrailingZeros;
     if (out.block == nullptr || room < needed) {
         ReleaseText(&out);
-        out = AllocateText(needed);
+        out = AllocateWorkText(needed);
         room = out.block != nullptr ? needed : 0;
         if (out.block == nullptr) return nullptr;
     }

@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 #endif
 
+#include <cstring>
+
 #include "platform/exec/exec.h"
 
 namespace {
@@ -24,13 +26,26 @@ void PreferLargePages([[maybe_unused]] uint8_t* block, [[maybe_unused]] uint64_t
 
 }  // namespace
 
-TextBuffer AllocateText(uint64_t capacity) {
+namespace {
+
+TextBuffer Allocate(uint64_t capacity, uint32_t flags, bool filled) {
     uint64_t blockSize = kFrontGuard + capacity;
     if (blockSize > UINT32_MAX) return TextBuffer{};
-    auto* block = static_cast<uint8_t*>(AllocVec(static_cast<uint32_t>(blockSize), MEMF_CLEAR));
+    auto* block = static_cast<uint8_t*>(AllocVec(static_cast<uint32_t>(blockSize), flags));
     if (block == nullptr) return TextBuffer{};
-    PreferLargePages(block, blockSize);
+    if (filled) PreferLargePages(block, blockSize);
+    std::memset(block, 0, kFrontGuard);
     return TextBuffer{block, block + kFrontGuard, 0};
+}
+
+}  // namespace
+
+TextBuffer AllocateText(uint64_t capacity) {
+    return Allocate(capacity, MEMF_CLEAR, true);
+}
+
+TextBuffer AllocateWorkText(uint64_t capacity) {
+    return Allocate(capacity, MEMF_PUBLIC, false);
 }
 
 void ReleaseText(TextBuffer* buffer) {

@@ -25,6 +25,11 @@ inline uint64_t RoundUp(uint64_t value, uint64_t multiple) {
 // empty buffer when there is no memory or the block would not fit 32-bit sizes.
 TextBuffer AllocateText(uint64_t capacity);
 
+// As AllocateText for a buffer that is written before it is read, and often only in
+// part (room for the most a conversion can make): only the guard in front is cleared,
+// and the memory is taken a small page at a time, as it is filled.
+TextBuffer AllocateWorkText(uint64_t capacity);
+
 void ReleaseText(TextBuffer* buffer);
 
 #endif
