@@ -11,8 +11,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "library/frame/ovix.h"
-#include "library/strings/pattern_ascii.h"
-#include "library/strings/pattern_plain.h"
+#include "library/strings/pattern_matchers.h"
 #include "tests/strings/escaped_pattern.h"
 
 namespace {

@@ -3,8 +3,7 @@
 #include <cstdint>
 
 #include "library/frame/ovix.h"
-#include "library/strings/pattern_ascii.h"
-#include "library/strings/pattern_plain.h"
+#include "library/strings/pattern_matchers.h"
 
 char* UTF8MatchPattern(const char* string, const char* pattern, uint32_t nocase) {
     if (string == nullptr || pattern == nullptr) return nullptr;

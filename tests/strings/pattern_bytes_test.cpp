@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "library/frame/ovix.h"
-#include "library/strings/pattern_ascii.h"
-#include "library/strings/pattern_plain.h"
+#include "library/strings/pattern_matchers.h"
 #include "tests/strings/strings_test_support.h"
 
 namespace {
