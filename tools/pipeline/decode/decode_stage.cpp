@@ -186,8 +186,11 @@ StageAnswer TakeUnits(DecodeStage* stage, const SourcePiece& piece, uint32_t tak
     // Behind a zero met before, a UTF-16 source is only checked for a refused surrogate.
     if (stage->ended) length = 0;
     StageAnswer answer = Answer(piece.last ? Status::kEnded : Status::kGoing, taken);
-    const Damage lone = ReplaceLoneSurrogates(converted.text, length, unitBytes);
-    answer.damage.Add(lone.count, base + lone.firstOffset);
+    // Only units of 16 or 32 bits can be a lone surrogate.
+    if (unitBytes >= 2) {
+        const Damage lone = ReplaceLoneSurrogates(converted.text, length, unitBytes);
+        answer.damage.Add(lone.count, base + lone.firstOffset);
+    }
     const uint64_t mapped =
         stage->settings.hookReplaced != nullptr ? *stage->settings.hookReplaced - mappedBefore : 0;
     if (mapped != 0 && length != 0) {
