@@ -28,6 +28,9 @@ struct Tally {
     ChartCount* current;
     ChartCount* previous;
     uint64_t total;
+    // The text is well-formed UTF-8 without a zero: no chunk need be searched for the end
+    // that a zero byte or an overlong form of one makes.
+    bool wellFormed = false;
 };
 
 bool Holds(const ChartCount* entry, uint32_t cp) {
@@ -130,12 +133,11 @@ Step CountCharacter(Tally& tally, const char** position) {
 // The end of the next chunk from `position`, which is no trail byte: at most kChunkBytes
 // on, before the first zero byte (where the text ends), and not inside a character when
 // the text is whole there.
-const char* ChunkEnd(const char* position, const char* end) {
+const char* ChunkEnd(const Tally& tally, const char* position, const char* end) {
     uint32_t size = static_cast<uint32_t>(end - position);
     if (size > kChunkBytes) size = kChunkBytes;
-    if (const void* zero = std::memchr(position, 0, size)) {
-        return static_cast<const char*>(zero);
-    }
+    const void* zero = tally.wellFormed ? nullptr : std::memchr(position, 0, size);
+    if (zero != nullptr) return static_cast<const char*>(zero);
     const char* cut = position + size;
     for (int back = 0; back < 3 && cut < end && cut > position && IsTrail(*Bytes(cut)); ++back)
         --cut;
@@ -163,7 +165,7 @@ Step TallyText(Tally& tally, const char* text, uint32_t length, const char** rea
             step = CountCharacter(tally, &position);
             continue;
         }
-        const char* chunkEnd = ChunkEnd(position, end);
+        const char* chunkEnd = ChunkEnd(tally, position, end);
         const char* stop = nullptr;
         int32_t written = tally.ovix->UTF8ToUTF32(
             tally.ovix, position, static_cast<uint32_t>(chunkEnd - position), units, kChunkBytes, &stop);
@@ -172,7 +174,8 @@ Step TallyText(Tally& tally, const char* text, uint32_t length, const char** rea
             // there, as it does for the single decoder.
             const uint32_t* decoded = units;
             const uint32_t* decodedEnd = decoded + written / 4;
-            const uint32_t* zero = std::find(decoded, decodedEnd, 0u);
+            const uint32_t* zero =
+                tally.wellFormed ? decodedEnd : std::find(decoded, decodedEnd, 0u);
             if (!CountDecoded(tally, decoded, static_cast<uint32_t>(zero - decoded))) {
                 step = Step::Failed;
             } else if (zero != decodedEnd) {
@@ -203,7 +206,7 @@ ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* te
 StageAnswer TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text,
                       uint32_t length, ChartTally* tally) {
     if (tally->complete && !tally->ended) {
-        Tally counting{ovix, table, &table[0], nullptr, 0};
+        Tally counting{ovix, table, &table[0], nullptr, 0, true};
         const char* reached = text;
         const Step step = TallyText(counting, text, length, &reached);
         *tally = {step != Step::Failed, tally->total + counting.total, step == Step::Ended};

@@ -21,8 +21,8 @@ ChartTally TallyCharts(struct OvixIFace* ovix, ChartCount* table, const char* te
                        uint32_t length);
 
 // Counts the next piece of a text that comes in pieces into the table and adds it to
-// `tally`; nothing once the tally is incomplete or ended. The pieces are cut between
-// characters. kGoing with the bytes counted, kEnded at a zero, kRefused once a code point
+// `tally`; nothing once the tally is incomplete or ended. The pieces are well-formed
+// UTF-8 without a zero byte, as the decode stage hands them on, cut between characters. kGoing with the bytes counted, kEnded at a zero, kRefused once a code point
 // of no chart (or damage) made the tally incomplete.
 StageAnswer TallyMore(struct OvixIFace* ovix, ChartCount* table, const char* text,
                       uint32_t length, ChartTally* tally);
