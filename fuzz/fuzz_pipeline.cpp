@@ -45,6 +45,15 @@ void CompareChartTallies(struct OvixIFace* ovix, const std::string& text) {
         FUZZ_CHECK(got.total == want.total);
         FUZZ_CHECK(SameTables(chunked, single));
     }
+    // The count the route makes, which trusts the stage's text to hold no zero.
+    std::vector<ChartCount> trusting(kChartCount);
+    ChartTally more{true, 0, false};
+    TallyMore(ovix, trusting.data(), start, length, &more);
+    FUZZ_CHECK(more.complete == want.complete);
+    if (want.complete) {
+        FUZZ_CHECK(more.total == want.total);
+        FUZZ_CHECK(SameTables(trusting, single));
+    }
 }
 
 // Whether the library's character decoder walks UTF-8 from its start to its end, and

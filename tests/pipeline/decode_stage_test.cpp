@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/pipeline/decode/decode_stage.h"
+#include "tools/pipeline/decode/decoder_walk.h"
 #include "tools/pipeline/program/open_ovix.h"
 
 namespace {
@@ -247,6 +248,36 @@ TEST_F(Stage, ALongDamagedTextDecodesAlikeInPiecesOfEverySize) {
                 EXPECT_EQ(pieces.text, whole.text);
                 EXPECT_EQ(pieces.damage.count, whole.damage.count);
                 EXPECT_EQ(pieces.damage.firstOffset, whole.damage.firstOffset);
+            }
+        }
+    }
+}
+
+// The walk of the library's decoder skips clean stretches of 4 KiB at a time: with
+// damage on either side of those edges, the stage refuses exactly what a walk over the
+// whole text, character by character, cannot step over.
+TEST_F(Stage, RefusesWhatTheDecodersWalkOverTheWholeTextCannotPass) {
+    std::string clean;
+    for (int i = 0; clean.size() < 3 * 4096; ++i) clean += i % 3 ? "ab\xC3\xA9 " : "\xE2\x82\xAC\xD0\xB1";
+    const char* const damages[] = {"\xC0\xAF", "\xED\xA0\x80", "\x80", "\xE2\x82", "\xFF"};
+    for (const size_t edge : {size_t{4096}, size_t{8192}}) {
+        for (size_t at = edge - 6; at <= edge + 6; ++at) {
+            for (const char* damage : damages) {
+                SCOPED_TRACE(testing::Message() << "damage " << testing::PrintToString(damage)
+                                                << " at " << at);
+                const std::string text = clean.substr(0, at) + damage + clean.substr(at);
+                // Zeros in front and behind, which the decoder may read.
+                const std::string held = std::string(8, '\0') + text + std::string(8, '\0');
+                const char* position = held.data() + 8;
+                const char* end = position + text.size();
+                bool through = true;
+                while (through && position < end) {
+                    CodePoint cp = 0;
+                    through = DecoderStep(handle_.ovix, &position, &cp);
+                }
+                const Decoded decoded =
+                    Decode(text, Settings(ENC_UNKNOWN, ENC_UNKNOWN, kRefuse));
+                EXPECT_EQ(decoded.status, through ? Status::kEnded : Status::kUndecodable);
             }
         }
     }

@@ -108,7 +108,7 @@ Converted Convert(DecodeStage* stage, uint8_t* text, uint32_t taken) {
 }
 
 // The UTF-8 text with every ill-formed part replaced, in the stage's next output buffer;
-// `scan` learns the count and the first offset.
+// `repaired` learns its length.
 uint8_t* Repair(DecodeStage* stage, const uint8_t* text, uint32_t length, uint64_t illFormed,
                 uint32_t* repaired) {
     // A part of one byte grows by two, longer ones by less; the library wants room for a
