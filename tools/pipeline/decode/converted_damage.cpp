@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "library/codec/utf8_bytes.h"
 #include "tools/pipeline/encoding_facts.h"
 
 namespace {
@@ -10,8 +11,9 @@ bool IsEncodedSurrogate(const uint8_t* at) {
     return at[0] == 0xED && at[1] >= 0xA0 && at[1] <= 0xBF && at[2] >= 0x80 && at[2] <= 0xBF;
 }
 
+// The encoders' output: every character begins with a single byte or a valid lead.
 uint32_t SequenceLength(uint8_t lead) {
-    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return ovix::utf8::IsSingle(lead) ? 1 : 1 + ovix::utf8::TrailBytesAfter(lead);
 }
 
 }  // namespace
